@@ -1,0 +1,10 @@
+// Subcommands of beamset-tools. Each takes the arguments after its own name
+// and returns the exit status: 0 success, 1 failure, 2 bad input or usage.
+#pragma once
+
+int ToolBtm(int argc, char** argv);     // btm IN.tga OUT.btm
+int ToolTga(int argc, char** argv);     // tga IN.btm OUT.tga
+int ToolWad(int argc, char** argv);     // wad OUT.dat DIR
+
+// True when the arguments ask for help ("--help" or "-h" anywhere).
+bool WantsHelp(int argc, char** argv);

@@ -1,0 +1,49 @@
+// beamset-tools: the offline tools, one binary with subcommands.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/Tools.h"
+
+namespace {
+struct Subcommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* summary;
+};
+
+const Subcommand kSubcommands[] = {
+    {"btm", ToolBtm, "btm IN.tga OUT.btm     encode a TGA picture into the game's BTM cache form"},
+    {"tga", ToolTga, "tga IN.btm OUT.tga     decode a BTM picture into a 32-bit TGA"},
+    {"wad", ToolWad, "wad OUT.dat DIR        pack every file under DIR into an archive"},
+};
+
+void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: beamset-tools COMMAND [ARGS...]\n\ncommands:\n");
+    for (const Subcommand& s : kSubcommands) std::fprintf(to, "  %s\n", s.summary);
+    std::fprintf(to, "\n'beamset-tools COMMAND --help' describes one command.\n");
+}
+}
+
+bool WantsHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const Subcommand& s : kSubcommands) {
+        if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 2, argv + 2);
+    }
+    std::fprintf(stderr, "beamset-tools: unknown command '%s'\n", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}
