@@ -6,7 +6,7 @@
 
 class Heap {
 public:
-    static const uint32_t kProgramHeapSize = 3072000;
+    static constexpr uint32_t kProgramHeapSize = 3072000;
 
     // Chunk header as laid out at the start of every chunk. On the desktop the
     // link is a 32-bit byte offset from the block start (kNone when empty), so
@@ -15,9 +15,9 @@ public:
         uint32_t size;
         uint32_t next;
     };
-    static const uint32_t kNone = 0xFFFFFFFFu;
-    static const uint32_t kPoisonSize = 0xFFFFFFFFu;
-    static const uint32_t kPoisonNext = 0xDEADDEADu;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kPoisonSize = 0xFFFFFFFFu;
+    static constexpr uint32_t kPoisonNext = 0xDEADDEADu;
 
     // Obtains the block from the system allocator; the whole block is one free chunk.
     bool Create(uint32_t size);
