@@ -1,0 +1,23 @@
+// Encoder of the BTM picture form (the image cache writer).
+#pragma once
+#include <cstdint>
+
+class Bitmap;
+class Game;
+
+// Bytes a whole BTM of this many pixels can take at most: no code spends more
+// than two bytes per pixel.
+int64_t BtmMaxSize(int32_t pixelCount);
+
+// Encodes the code stream of count palette indices into out, which holds at
+// least BtmMaxSize(count) - 524 bytes. Returns the bytes written, or -1 when
+// scratch memory runs out.
+int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out);
+
+// Encodes a whole BTM (header, 5-6-5 palette, codes) into out, which holds
+// at least BtmMaxSize(width x height) bytes. Returns the byte count or -1.
+int64_t EncodeBtm(const Bitmap& bitmap, uint8_t* out);
+
+// Encodes and writes the file through the file writer. False when the bitmap
+// is empty, memory runs out or the file cannot be written.
+bool SaveBtm(const Bitmap& bitmap, Game* game, const char* fileName);
