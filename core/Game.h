@@ -44,6 +44,15 @@ public:
     // Copies the path, appends a backslash and opens the archive beside it.
     void SetBaseDirectory(const char* path);
 
+    // The player's upside-down display switch (upright while no options exist).
+    bool UpsideDown() const;
+    // The stylus point the game works with: mirrored across the surface when
+    // the display is upside down.
+    Point StylusPoint(Point p, bool upsideDown) const;
+    // Waits until 33 ms have passed since the previous frame, then notes the
+    // time; the frame pacing while there is no screen manager.
+    void PaceFrame();
+
     // Members, in the designed order. Read access is open to every subsystem;
     // each is created by the level of the chain named beside it.
     MathTables* mathTables = nullptr;   // Game

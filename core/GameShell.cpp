@@ -1,0 +1,142 @@
+// The application shell: start-up order, the frame, the stylus turn, the end.
+#include "core/GameShell.h"
+
+#include "core/Game.h"
+#include "files/Text.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/Surface.h"
+#include "platform/Backlight.h"
+#include "platform/Display.h"
+#include "platform/InstallPath.h"
+
+GameShell::GameShell() {
+    display = nullptr;
+    backBuffer = nullptr;
+    frameView = nullptr;
+    backlight = PlatformRequireBacklight();
+}
+
+GameShell::~GameShell() {
+    PlatformReleaseBacklight(backlight);
+    backlight = nullptr;
+    if (display) {
+        display->Release();
+        display = nullptr;
+    }
+    // The Game is gone by now after a normal run, so nothing draws into the back buffer any more.
+    delete frameView;
+    frameView = nullptr;
+    delete backBuffer;
+    backBuffer = nullptr;
+}
+
+bool GameShell::StartUp() {
+    if (!CreateFrameworkWindow()) return false;
+
+    DisplayParameters parameters = {0, 0, orientationRequest, 1};
+    display = Display::Create(window, &parameters);
+    if (!display) return false;
+
+    gGame = new Game;
+    if (!gGame) return false;
+
+    // The install path, as the registry value would give it.
+    char installPath[768] = {};
+    if (ReadInstallPath(installPath, sizeof installPath)) {
+        CutAtLast(installPath, "Runner.exe");   // the device's value may name the program; harmless here
+        gGame->SetBaseDirectory(installPath);
+    }
+
+    if (!display->BeginFrame()) return false;
+    DisplayBufferDescription description;
+    display->GetBufferDescription(&description);
+    // The turn is fixed at a 320 x 240 source and 480-byte destination rows.
+    if (description.width != 240 || description.height != 320 || description.pitch != 480 || !description.pixels) {
+        return false;
+    }
+
+    backBuffer = PixelBuffer::CreateOwning(description.height, description.width);
+    if (!backBuffer || !backBuffer->pixels) return false;
+    frameView = PixelBuffer::CreateReferring(description.pixels, description.width, description.height);
+    if (!frameView) return false;
+    if (gGame->surface) gGame->surface->Setup(description.height, description.width, backBuffer->pixels, 5, 6, 5);
+
+    gGame->Init();
+
+    // Intro hook: the intro screen, with its pictures enabled, is pushed on the
+    // screen manager here once screens exist.
+
+    // Options hook: the options are loaded from options.dat once more here once
+    // Options exist.
+    return true;
+}
+
+bool GameShell::OnStart() { return true; }
+
+void GameShell::OnDestroy() {
+    delete gGame;
+    gGame = nullptr;
+    if (display) {
+        display->Release();
+        display = nullptr;
+    }
+}
+
+bool GameShell::OnFrame() {
+    if (display && display->BeginFrame()) {
+        DisplayBufferDescription description;
+        display->GetBufferDescription(&description);
+        if (frameView) frameView->pixels = description.pixels;
+        if (gGame) {
+            gGame->Update();
+            gGame->Draw();
+        }
+        if (backBuffer && description.pixels) QuarterTurnCopy(backBuffer->pixels, description.pixels, description.pitch);
+        display->Present(0);
+    }
+    return !(gGame && gGame->quitRequest);
+}
+
+void GameShell::OnDeactivate() {}
+
+void GameShell::OnActivate() {}
+
+void GameShell::OnKeyDown(int32_t key) { (void)key; }
+
+void GameShell::OnKeyUp(int32_t key) { (void)key; }
+
+void GameShell::OnStylusDown(int32_t x, int32_t y) {
+    if (gGame) gGame->StylusDown(PortraitToLandscapePoint(x, y));
+}
+
+void GameShell::OnStylusMove(int32_t x, int32_t y) {
+    if (gGame) gGame->StylusMove(PortraitToLandscapePoint(x, y));
+}
+
+void GameShell::OnStylusUp(int32_t x, int32_t y) {
+    if (gGame) gGame->StylusUp(PortraitToLandscapePoint(x, y));
+}
+
+Point PortraitToLandscapePoint(int32_t x, int32_t y) {
+    int32_t px = (uint16_t)x;
+    int32_t py = (uint16_t)y;
+    return Point{319 - py, px};
+}
+
+void QuarterTurnCopy(const uint16_t* landscape, uint16_t* portrait, int32_t portraitPitchBytes) {
+    for (int32_t ly = 0; ly < 240; ly++) {
+        const uint16_t* row = landscape + ly * 320;
+        uint8_t* destination = (uint8_t*)(portrait + ly);
+        for (int32_t lx = 319; lx >= 0; lx--) {
+            *(uint16_t*)destination = row[lx];
+            destination += portraitPitchBytes;
+        }
+    }
+}
+
+int RunGameShell() {
+    GameShell shell;
+    shell.applicationId = GameShell::kApplicationId;
+    if (shell.StartUp() && shell.OnStart()) shell.Run();
+    return 0;
+}

@@ -1,0 +1,78 @@
+// The entry point: reads the command line, picks the backend, runs the shell.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/GameShell.h"
+#include "platform/Backend.h"
+#include "platform/CommandLine.h"
+#include "platform/InstallPath.h"
+#include "platform/Script.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+// Exit statuses beyond the designed 0.
+const int kExitNoDisplay = 1;
+const int kExitBadInput = 2;
+
+bool IsDirectory(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+}
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &commandLine, &error)) {
+        std::fprintf(stderr, "beamset: %s\n%s\n", error.c_str(), CommandLineUsage());
+        return kExitBadInput;
+    }
+    if (commandLine.help) {
+        std::printf("%s\n", CommandLineUsage());
+        return 0;
+    }
+    if (commandLine.dataDir) {
+        if (!IsDirectory(commandLine.dataDir)) {
+            std::fprintf(stderr, "beamset: --data: '%s' is not a directory\n", commandLine.dataDir);
+            return kExitBadInput;
+        }
+        SetInstallPathOverride(commandLine.dataDir);
+    }
+    Script script;
+    if (commandLine.scriptPath && !script.Load(commandLine.scriptPath, &error)) {
+        std::fprintf(stderr, "beamset: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    const Script* scriptToPlay = commandLine.scriptPath ? &script : nullptr;
+
+    int status;
+    if (commandLine.headless) {
+        HeadlessBackend backend(commandLine.frames, scriptToPlay);
+        SetPlatformBackend(&backend);
+        status = RunGameShell();
+        SetPlatformBackend(nullptr);
+    } else {
+        SdlBackend::Settings settings;
+        settings.scale = commandLine.scale;
+        settings.portrait = commandLine.portrait;
+        settings.fullscreen = commandLine.fullscreen;
+        settings.frames = commandLine.frames;
+        settings.script = scriptToPlay;
+        SdlBackend backend(settings);
+        if (!backend.Open(&error)) {
+            if (error == "no display") {
+                std::fprintf(stderr, "beamset: no display; use --headless\n");
+            } else {
+                std::fprintf(stderr, "beamset: no display; use --headless (%s)\n", error.c_str());
+            }
+            return kExitNoDisplay;
+        }
+        SetPlatformBackend(&backend);
+        status = RunGameShell();
+        SetPlatformBackend(nullptr);
+    }
+    return status;
+}

@@ -1,0 +1,65 @@
+// Parsing of the game's command line.
+#include "platform/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const int32_t kMaxScale = 16;
+
+bool ParseCount(const char* text, int32_t low, int32_t high, int32_t* out) {
+    if (!text || !*text || std::strlen(text) > 10) return false;
+    for (const char* p = text; *p; p++) {
+        if (*p < '0' || *p > '9') return false;
+    }
+    long long v = std::strtoll(text, nullptr, 10);
+    if (v < low || v > high) return false;
+    *out = (int32_t)v;
+    return true;
+}
+}
+
+const char* CommandLineUsage() {
+    return "usage: beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--scale N] [--portrait] "
+           "[--fullscreen]";
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* error) {
+    *out = CommandLine{};
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (std::strcmp(a, "--headless") == 0) {
+            out->headless = true;
+        } else if (std::strcmp(a, "--portrait") == 0) {
+            out->portrait = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            out->fullscreen = true;
+        } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            out->help = true;
+        } else if (std::strcmp(a, "--data") == 0 || std::strcmp(a, "--script") == 0) {
+            if (!value || !*value) {
+                *error = std::string(a) + " needs a value";
+                return false;
+            }
+            (a[2] == 'd' ? out->dataDir : out->scriptPath) = value;
+            i++;
+        } else if (std::strcmp(a, "--frames") == 0) {
+            if (!ParseCount(value, 0, 0x7FFFFFFE, &out->frames)) {
+                *error = "--frames needs a whole number of frames, 0 or more";
+                return false;
+            }
+            i++;
+        } else if (std::strcmp(a, "--scale") == 0) {
+            if (!ParseCount(value, 1, kMaxScale, &out->scale)) {
+                *error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale);
+                return false;
+            }
+            i++;
+        } else {
+            *error = std::string("unknown option '") + a + "'";
+            return false;
+        }
+    }
+    return true;
+}

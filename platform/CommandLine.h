@@ -1,0 +1,21 @@
+// The game's command line:
+// beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--scale N] [--portrait] [--fullscreen]
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct CommandLine {
+    const char* dataDir = nullptr;      // nullptr: data/ beside the executable
+    bool headless = false;
+    int32_t frames = -1;                // frames to run before closing; -1: until the game quits
+    const char* scriptPath = nullptr;
+    int32_t scale = 3;                  // window pixels per picture pixel
+    bool portrait = false;              // show the raw portrait frame buffer
+    bool fullscreen = false;
+    bool help = false;
+};
+
+// argv[0] is the program. On failure error holds one line naming the fault.
+bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* error);
+// The one-line usage.
+const char* CommandLineUsage();

@@ -1,0 +1,224 @@
+// Script parsing and playback.
+#include "platform/Script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Backend.h"
+#include "platform/PortraitView.h"
+#include "platform/Screenshot.h"
+
+namespace {
+const int32_t kMaxFrame = 0x7FFFFFFE;   // so that a tap's up frame still fits
+
+// Splits a line into blank-separated words; '#' ends the line.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == '#') break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            i++;
+            continue;
+        }
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') i++;
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A decimal integer with an optional minus sign and nothing else.
+bool ParseNumber(const std::string& word, long long* out) {
+    if (word.empty() || word.size() > 12) return false;
+    size_t i = word[0] == '-' ? 1 : 0;
+    if (i == word.size()) return false;
+    for (size_t k = i; k < word.size(); k++) {
+        if (word[k] < '0' || word[k] > '9') return false;
+    }
+    *out = std::strtoll(word.c_str(), nullptr, 10);
+    return true;
+}
+
+std::string LineError(int32_t line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+}
+
+bool Script::Parse(const char* text, std::string* error) {
+    events.clear();
+    std::vector<ScriptEvent> parsed;
+    int32_t lineNumber = 0;
+    const char* p = text;
+    while (*p) {
+        const char* end = std::strchr(p, '\n');
+        size_t n = end ? (size_t)(end - p) : std::strlen(p);
+        std::string line(p, n);
+        p += n + (end ? 1 : 0);
+        lineNumber++;
+
+        std::vector<std::string> w = Words(line);
+        if (w.empty()) continue;
+        long long frame;
+        if (!ParseNumber(w[0], &frame) || frame < 0 || frame > kMaxFrame) {
+            *error = LineError(lineNumber, "bad line: expected a frame number, got '" + w[0] + "'");
+            return false;
+        }
+        if (w.size() < 2) {
+            *error = LineError(lineNumber, "bad line: no verb after the frame number");
+            return false;
+        }
+        ScriptEvent e = {};
+        e.frame = (int32_t)frame;
+        e.line = lineNumber;
+        const std::string& verb = w[1];
+        bool stylus = false, tap = false;
+        if (verb == "down") {
+            e.verb = kScriptDown;
+            stylus = true;
+        } else if (verb == "move") {
+            e.verb = kScriptMove;
+            stylus = true;
+        } else if (verb == "up") {
+            e.verb = kScriptUp;
+            stylus = true;
+        } else if (verb == "tap") {
+            e.verb = kScriptDown;
+            stylus = tap = true;
+        } else if (verb == "shot") {
+            e.verb = kScriptShot;
+        } else if (verb == "quit") {
+            e.verb = kScriptQuit;
+        } else {
+            *error = LineError(lineNumber, "unknown verb '" + verb + "'");
+            return false;
+        }
+
+        if (stylus) {
+            long long x, y;
+            if (w.size() != 4 || !ParseNumber(w[2], &x) || !ParseNumber(w[3], &y)) {
+                *error = LineError(lineNumber, "bad line: '" + verb + "' takes two whole numbers x y");
+                return false;
+            }
+            if (x < 0 || x > 319 || y < 0 || y > 239) {
+                *error = LineError(lineNumber, "coordinates out of range: (" + w[2] + ", " + w[3] +
+                                                   ") is not within 0..319, 0..239");
+                return false;
+            }
+            e.x = (int32_t)x;
+            e.y = (int32_t)y;
+        } else if (e.verb == kScriptShot) {
+            if (w.size() != 2 + 1) {
+                *error = LineError(lineNumber, "bad line: 'shot' takes one file name");
+                return false;
+            }
+            e.file = w[2];
+        } else if (w.size() != 2) {
+            *error = LineError(lineNumber, "bad line: 'quit' takes nothing");
+            return false;
+        }
+        parsed.push_back(e);
+        if (tap) {
+            e.frame++;
+            e.verb = kScriptUp;
+            parsed.push_back(e);
+        }
+    }
+    std::stable_sort(parsed.begin(), parsed.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    events.swap(parsed);
+    return true;
+}
+
+bool Script::Load(const char* path, std::string* error) {
+    events.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        *error = std::string(path) + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    bool readFailed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (readFailed) {
+        *error = std::string(path) + ": cannot read";
+        return false;
+    }
+    if (text.find('\0') != std::string::npos) {
+        *error = std::string(path) + ": not a text file";
+        return false;
+    }
+    if (!Parse(text.c_str(), error)) {
+        *error = std::string(path) + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+int32_t Script::QuitFrame() const {
+    for (const ScriptEvent& e : events) {
+        if (e.verb == kScriptQuit) return e.frame;   // ordered by frame
+    }
+    return -1;
+}
+
+void ScriptPlayer::Start(const Script* script, int32_t frames) {
+    this->script = script;
+    next = 0;
+    frame = 0;
+    int32_t quitFrame = script ? script->QuitFrame() : -1;
+    lastFrame = frames >= 0 ? frames - 1 : -1;
+    if (quitFrame >= 0 && (frames < 0 || quitFrame < lastFrame)) lastFrame = quitFrame;
+    closePending = frames == 0;
+}
+
+void ScriptPlayer::FrameDone() {
+    if (frame == lastFrame) closePending = true;
+    frame++;
+}
+
+bool ScriptPlayer::TakeMessage(PlatformMessage* out) {
+    if (closePending) {
+        closePending = false;
+        *out = PlatformMessage{};
+        out->kind = kMessageClose;
+        return true;
+    }
+    if (!script) return false;
+    const std::vector<ScriptEvent>& events = script->Events();
+    // Events of frames already run are gone: they were taken before those frames.
+    while (next < events.size() && (events[next].frame < frame || events[next].verb == kScriptShot ||
+                                    events[next].verb == kScriptQuit)) {
+        if (events[next].frame > frame) break;
+        next++;
+    }
+    if (next >= events.size() || events[next].frame != frame) return false;
+    const ScriptEvent& e = events[next++];
+    *out = PlatformMessage{};
+    out->kind = e.verb == kScriptDown ? kMessageStylusDown : e.verb == kScriptMove ? kMessageStylusMove : kMessageStylusUp;
+    LandscapeToPortraitPoint(e.x, e.y, &out->x, &out->y);
+    return true;
+}
+
+void ScriptPlayer::ShootFrame(const uint16_t* portrait, int32_t pitchBytes) const {
+    if (!script) return;
+    static uint16_t landscape[320 * 240];
+    bool turned = false;
+    for (const ScriptEvent& e : script->Events()) {
+        if (e.frame != frame || e.verb != kScriptShot) continue;
+        if (!turned) {
+            PortraitToLandscape(portrait, pitchBytes, landscape);
+            turned = true;
+        }
+        if (!WritePng(e.file.c_str(), landscape, 320, 240, 320 * 2)) {
+            std::fprintf(stderr, "beamset: cannot write shot '%s' (script line %d)\n", e.file.c_str(), e.line);
+        }
+    }
+}

@@ -1,0 +1,59 @@
+// Scripted stylus sessions: one event per line, "<frame> <verb> [args]",
+// '#' starts a comment. Coordinates are landscape surface pixels; frames
+// count from 0. "tap" becomes a down at its frame and an up at the next.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum ScriptVerb : uint8_t { kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit };
+
+struct ScriptEvent {
+    int32_t frame;
+    ScriptVerb verb;
+    int32_t x, y;        // landscape, stylus verbs only
+    std::string file;    // shot only
+    int32_t line;        // source line, from 1
+};
+
+class Script {
+public:
+    // Replaces the events. On failure error holds one line naming the line
+    // number and the fault, and the script is left empty.
+    bool Parse(const char* text, std::string* error);
+    bool Load(const char* path, std::string* error);
+
+    // Every event ordered by frame; events of one frame keep their file order.
+    const std::vector<ScriptEvent>& Events() const { return events; }
+    // The earliest quit frame, or -1 when the script never quits.
+    int32_t QuitFrame() const;
+
+private:
+    std::vector<ScriptEvent> events;
+};
+
+// Feeds a script to a backend as the frames go by, and decides when the run
+// closes: after the script's quit frame or after a given number of frames.
+class ScriptPlayer {
+public:
+    // script may be nullptr; frames -1 sets no limit, 0 closes before the first frame.
+    void Start(const Script* script, int32_t frames);
+    // The close request when one is due, else the next stylus message due at
+    // the current frame, as a portrait point.
+    bool TakeMessage(struct PlatformMessage* out);
+    // Called after every frame.
+    void FrameDone();
+    // Frames run so far, which is also the index of the frame to come.
+    int32_t Frame() const { return frame; }
+    // Writes every shot due at this frame: the presented portrait buffer
+    // turned back into the landscape picture the player sees. A file that
+    // cannot be written is reported on stderr; the run goes on.
+    void ShootFrame(const uint16_t* portrait, int32_t pitchBytes) const;
+
+private:
+    const Script* script = nullptr;
+    size_t next = 0;
+    int32_t frame = 0;
+    int32_t lastFrame = -1;   // close after this frame; -1: never
+    bool closePending = false;
+};

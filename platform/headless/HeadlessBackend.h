@@ -1,0 +1,34 @@
+// The headless backend: no window, a virtual clock from 0, stylus events and
+// shots from a script, and an end after a given number of frames.
+#pragma once
+#include <cstdint>
+
+#include "platform/Backend.h"
+#include "platform/Script.h"
+#include "platform/VirtualClock.h"
+
+class HeadlessBackend : public PlatformBackend {
+public:
+    // frames: run that many frames, then ask the window to close (-1: never).
+    // script may be nullptr; it must outlive the backend.
+    HeadlessBackend(int32_t frames, const Script* script);
+
+    uint32_t Ticks() override { return clock.Ticks(); }
+    void Sleep(uint32_t ms) override { clock.Sleep(ms); }
+    void* CreateWindow(uint32_t applicationId, const char* title) override;
+    void DestroyWindow(void* window) override;
+    bool TakeMessage(PlatformMessage* out) override;
+    bool WaitMessage(PlatformMessage* out) override;
+    void Present(const uint16_t* portrait, int32_t pitchBytes) override;
+    void FrameDone() override;
+
+    int32_t FramesRun() const { return player.Frame(); }
+    int32_t Presents() const { return presents; }
+    bool WindowOpen() const { return windowOpen; }
+
+private:
+    VirtualClock clock;
+    ScriptPlayer player;
+    int32_t presents = 0;
+    bool windowOpen = false;
+};

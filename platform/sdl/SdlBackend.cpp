@@ -1,0 +1,212 @@
+// SDL2 window, renderer, events and clock.
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/InstallPath.h"
+#include "platform/PortraitView.h"
+
+namespace {
+const int32_t kLandscapeWidth = 320;
+const int32_t kLandscapeHeight = 240;
+
+int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+}
+
+SdlBackend::SdlBackend(const Settings& settings) : settings(settings) {
+    player.Start(settings.script, settings.frames);
+}
+
+SdlBackend::~SdlBackend() {
+    DestroyWindow(sdlWindow);
+    std::free(landscape);
+    if (videoStarted) SDL_Quit();
+}
+
+bool SdlBackend::Open(std::string* error) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool askedByName = asked && *asked;
+    if (!askedByName && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        *error = "no display";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    videoStarted = true;
+    // With no display SDL quietly falls back to an off-screen driver; only
+    // take one of those when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !askedByName &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        *error = "no display";
+        return false;
+    }
+    landscape = (uint16_t*)std::calloc((size_t)kLandscapeWidth * kLandscapeHeight, sizeof(uint16_t));
+    if (!landscape) {
+        *error = "out of memory";
+        return false;
+    }
+    return true;
+}
+
+uint32_t SdlBackend::Ticks() { return SDL_GetTicks(); }
+
+void SdlBackend::Sleep(uint32_t ms) { SDL_Delay(ms); }
+
+void* SdlBackend::CreateWindow(uint32_t applicationId, const char* title) {
+    if (sdlWindow || !videoStarted) return nullptr;
+    char directory[4096];
+    if (!ReadInstallPath(directory, sizeof directory)) std::strcpy(directory, ".");
+    if (!instanceLock.Acquire(directory, applicationId)) {
+        std::fprintf(stderr, "beamset: another instance is already running in %s\n", directory);
+        return nullptr;
+    }
+    int32_t w = settings.portrait ? kLandscapeHeight : kLandscapeWidth;
+    int32_t h = settings.portrait ? kLandscapeWidth : kLandscapeHeight;
+    uint32_t flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The handheld's window has no title; a desktop window is easier to find with one.
+    sdlWindow = SDL_CreateWindow(title && *title ? title : "Beamset", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 w * settings.scale, h * settings.scale, flags);
+    if (sdlWindow) renderer = SDL_CreateRenderer(sdlWindow, -1, 0);
+    if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) {
+        std::fprintf(stderr, "beamset: cannot open the window: %s\n", SDL_GetError());
+        DestroyWindow(sdlWindow);
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(renderer, w, h);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    stylusHeld = false;
+    return sdlWindow;
+}
+
+void SdlBackend::DestroyWindow(void* window) {
+    if (!window || window != sdlWindow) return;
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(sdlWindow);
+    texture = nullptr;
+    renderer = nullptr;
+    sdlWindow = nullptr;
+    instanceLock.Release();
+}
+
+void SdlBackend::StylusMessage(PlatformMessageKind kind, int32_t wx, int32_t wy, PlatformMessage* out) {
+    // Points arrive in picture pixels but not clamped: the border around the
+    // scaled picture gives points outside it.
+    *out = PlatformMessage{};
+    out->kind = kind;
+    if (settings.portrait) {
+        out->x = Clamp(wx, 0, kLandscapeHeight - 1);
+        out->y = Clamp(wy, 0, kLandscapeWidth - 1);
+    } else {
+        LandscapeToPortraitPoint(Clamp(wx, 0, kLandscapeWidth - 1), Clamp(wy, 0, kLandscapeHeight - 1), &out->x,
+                                 &out->y);
+    }
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!sdlWindow) return;
+    bool full = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(sdlWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlBackend::Translate(const void* raw, PlatformMessage* out) {
+    const SDL_Event& e = *(const SDL_Event*)raw;
+    *out = PlatformMessage{};
+    switch (e.type) {
+    case SDL_QUIT:
+        out->kind = kMessageClose;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out->kind = kMessageClose;
+            return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out->kind = kMessageDeactivate;
+            return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            out->kind = kMessageActivate;
+            return true;
+        }
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return false;
+        stylusHeld = true;
+        StylusMessage(kMessageStylusDown, e.button.x, e.button.y, out);
+        return true;
+    case SDL_MOUSEMOTION:
+        // A stylus only moves while it touches the screen.
+        if (!stylusHeld) return false;
+        StylusMessage(kMessageStylusMove, e.motion.x, e.motion.y, out);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !stylusHeld) return false;
+        stylusHeld = false;
+        StylusMessage(kMessageStylusUp, e.button.x, e.button.y, out);
+        return true;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) {
+            if (!e.key.repeat) ToggleFullscreen();
+            return false;
+        }
+        out->kind = kMessageKeyDown;
+        out->key = e.key.keysym.sym;
+        out->repeat = e.key.repeat ? 1 : 0;
+        return true;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_F11) return false;
+        out->kind = kMessageKeyUp;
+        out->key = e.key.keysym.sym;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SdlBackend::TakeMessage(PlatformMessage* out) {
+    if (player.TakeMessage(out)) return true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (Translate(&e, out)) return true;
+    }
+    return false;
+}
+
+bool SdlBackend::WaitMessage(PlatformMessage* out) {
+    if (TakeMessage(out)) return true;
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (Translate(&e, out)) return true;
+    }
+    return false;
+}
+
+void SdlBackend::Present(const uint16_t* portrait, int32_t pitchBytes) {
+    player.ShootFrame(portrait, pitchBytes);
+    if (!texture) return;
+    if (settings.portrait) {
+        SDL_UpdateTexture(texture, nullptr, portrait, pitchBytes);
+    } else {
+        PortraitToLandscape(portrait, pitchBytes, landscape);
+        SDL_UpdateTexture(texture, nullptr, landscape, kLandscapeWidth * 2);
+    }
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+void SdlBackend::FrameDone() {
+    player.FrameDone();
+}

@@ -1,0 +1,56 @@
+// The window backend over SDL2: a resizable landscape window showing the
+// portrait frame buffer turned back, integer-scaled, with the left mouse
+// button as the stylus. Game code includes this header, never SDL itself.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Script.h"
+#include "platform/SingleInstance.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class SdlBackend : public PlatformBackend {
+public:
+    struct Settings {
+        int32_t scale = 3;
+        bool portrait = false;     // show the raw portrait buffer
+        bool fullscreen = false;
+        int32_t frames = -1;       // close after this many frames; -1: never
+        const Script* script = nullptr;
+    };
+
+    explicit SdlBackend(const Settings& settings);
+    ~SdlBackend() override;
+
+    // Starts SDL's video. False when there is no display to open a window on.
+    bool Open(std::string* error);
+
+    uint32_t Ticks() override;
+    void Sleep(uint32_t ms) override;
+    void* CreateWindow(uint32_t applicationId, const char* title) override;
+    void DestroyWindow(void* window) override;
+    bool TakeMessage(PlatformMessage* out) override;
+    bool WaitMessage(PlatformMessage* out) override;
+    void Present(const uint16_t* portrait, int32_t pitchBytes) override;
+    void FrameDone() override;
+
+private:
+    // Turns one SDL event into a message; false for events the game ignores.
+    bool Translate(const void* event, PlatformMessage* out);
+    void StylusMessage(PlatformMessageKind kind, int32_t wx, int32_t wy, PlatformMessage* out);
+    void ToggleFullscreen();
+
+    Settings settings;
+    ScriptPlayer player;
+    SingleInstanceLock instanceLock;
+    SDL_Window* sdlWindow = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    uint16_t* landscape = nullptr;   // the turned-back picture, 320 x 240
+    bool stylusHeld = false;
+    bool videoStarted = false;
+};
