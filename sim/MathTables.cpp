@@ -1,0 +1,65 @@
+// Table building and the fast inverse square root.
+#include "sim/MathTables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+float FloatFromBits(uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+}  // namespace
+
+MathTables::MathTables()
+{
+    for (int32_t i = 0; i < kSqrtCount; ++i) {
+        double root = std::sqrt((double)(float)i);
+        SqrtTable[i] = (uint16_t)root;
+    }
+    // Slightly more than 2 pi / 1024; the exact bits shape every entry.
+    const float step = FloatFromBits(0x3BC92474u);
+    for (int32_t i = 0; i < kSineCount; ++i) {
+        float angle = (float)i * step;
+        float sine = (float)std::sin((double)angle);
+        SineTable[i] = (int32_t)(sine * 1024.0f);
+    }
+}
+
+int32_t MathTables::TableSqrt(int32_t n) const
+{
+    if (n < 0) return 0;
+    int32_t shift = 0;
+    while (n > kSqrtCount - 1) {
+        n >>= 2;
+        ++shift;
+    }
+    return (int32_t)SqrtTable[n] << shift;
+}
+
+float MathTables::FastInvSqrt(float x)
+{
+    float half = 0.5f * x;
+    int32_t i;
+    std::memcpy(&i, &x, sizeof i);
+    i = (int32_t)(0x5F3759DFu - (uint32_t)(i >> 1));   // wraps for x < 0 instead of overflowing
+    float y;
+    std::memcpy(&y, &i, sizeof y);
+    y = y * (1.5f - (y * y) * half);
+    return y;
+}
+
+int32_t MathTables::FloatLength(int32_t dx, int32_t dy)
+{
+    float s = (float)SumOfSquares(dx, dy);
+    float length = 1.0f / FastInvSqrt(s);
+    // Only a wrapped (negative) sum can leave the integer range; keep the
+    // conversion defined for it.
+    if (!(length < 2147483648.0f && length > -2147483648.0f)) return length > 0.0f ? INT32_MAX : 0;
+    return (int32_t)length;
+}
