@@ -78,6 +78,9 @@ TEST(FloatLengthTest, DesignedValues)
 {
     const int32_t cases[][3] = {
         {0, 0, 0}, {3, 4, 5}, {1280, 0, 1281}, {640, 480, 801}, {-640, -480, 801}, {0, -1280, 1281},
+        // Each of these changes by one when the Newton step is done in double
+        // precision or its products are regrouped.
+        {670, 353, 757}, {676, 666, 949}, {775, 4, 776}, {922, 85, 925}, {1352, 1332, 1898}, {1410, 1304, 1920},
     };
     for (const auto& c : cases) EXPECT_EQ(MathTables::FloatLength(c[0], c[1]), c[2]) << c[0] << "," << c[1];
 }
