@@ -96,7 +96,8 @@ void DrawTexturedPolygon(Surface& surface, SpanFiller filler, const Bitmap& text
     if (lastRow > surface.clip.bottom - 1) lastRow = surface.clip.bottom - 1;
     if (lastRow > buffer->height - 1) lastRow = buffer->height - 1;
 
-    // Chain A leaves out edges ending on row 0 but chain B keeps them, as designed.
+    // Chain A leaves out edges ending on row 0 and chain B keeps them, as
+    // designed; B then moves past them on row 0, so the picture is the same.
     Edge a = {top, Following(top, -1, count), -1, 0, 0, 0, 0, 0, 0};
     while (a.end != bottom && vertices[a.end].y <= 0) {
         a.start = a.end;
