@@ -3,10 +3,7 @@
 
 #include "platform/Backend.h"
 
-GameFramework::GameFramework() {}
-
-GameFramework::~GameFramework() {
-    // Without the destroy notice: the program has finished with its objects.
+void GameFramework::ReleaseWindow() {
     if (window) {
         if (PlatformBackend* backend = ActivePlatformBackend()) backend->DestroyWindow(window);
         window = nullptr;

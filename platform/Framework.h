@@ -8,8 +8,10 @@ struct PlatformMessage;
 
 class GameFramework {
 public:
-    GameFramework();
-    virtual ~GameFramework();   // destroys the window if it still exists
+    // Every virtual is defined here, so there is no key function: test code
+    // built with RTTI can derive from this class while the game builds without.
+    GameFramework() {}
+    virtual ~GameFramework() { ReleaseWindow(); }
 
     virtual bool OnStart() { return true; }
     virtual void OnDestroy() {}
@@ -41,6 +43,8 @@ public:
     const char* windowTitle = nullptr;
 
 private:
+    // Destroys the window, if it still exists, without the destroy notice.
+    void ReleaseWindow();
     bool NextMessage(PlatformMessage* out, bool wait);
 
     uint8_t quitPosted = 0;

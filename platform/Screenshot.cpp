@@ -12,9 +12,9 @@ void WidenRow(const uint16_t* in, int32_t width, uint8_t* out) {
     for (int32_t x = 0; x < width; x++) {
         uint16_t p = in[x];
         uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        out[3 * x + 0] = (uint8_t)((r << 3) | (r >> 2));
-        out[3 * x + 1] = (uint8_t)((g << 2) | (g >> 4));
-        out[3 * x + 2] = (uint8_t)((b << 3) | (b >> 2));
+        out[3 * x + 0] = (uint8_t)(r * 255 / 31);
+        out[3 * x + 1] = (uint8_t)(g * 255 / 63);
+        out[3 * x + 2] = (uint8_t)(b * 255 / 31);
     }
 }
 }

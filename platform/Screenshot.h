@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// Channels are widened by repeating their top bits (31 -> 255, 63 -> 255), as
-// a display shows them. Returns false when the file cannot be written.
+// Channels are widened to full range rounding down (v * 255 / 31 and
+// v * 255 / 63), the way SDL's software renderer shows them, so a window's
+// screenshot and a shot compare equal. False when the file cannot be written.
 bool WritePng(const char* path, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes);

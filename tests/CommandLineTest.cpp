@@ -1,0 +1,50 @@
+// The game's command line: accepted forms, refusals, defaults.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/CommandLine.h"
+
+namespace {
+bool Parse(std::vector<const char*> args, CommandLine* out, std::string* error) {
+    args.insert(args.begin(), "beamset");
+    return ParseCommandLine((int)args.size(), (char**)args.data(), out, error);
+}
+}
+
+TEST(CommandLineTest, DefaultsAndEveryOption) {
+    CommandLine c;
+    std::string error;
+    ASSERT_TRUE(Parse({}, &c, &error));
+    EXPECT_EQ(c.dataDir, nullptr);
+    EXPECT_FALSE(c.headless);
+    EXPECT_EQ(c.frames, -1);
+    EXPECT_EQ(c.scale, 3);
+
+    ASSERT_TRUE(Parse({"--data", "d", "--headless", "--frames", "0", "--script", "s.txt", "--scale", "16",
+                       "--portrait", "--fullscreen"},
+                      &c, &error))
+        << error;
+    EXPECT_STREQ(c.dataDir, "d");
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.frames, 0);
+    EXPECT_STREQ(c.scriptPath, "s.txt");
+    EXPECT_EQ(c.scale, 16);
+    EXPECT_TRUE(c.portrait);
+    EXPECT_TRUE(c.fullscreen);
+}
+
+TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
+    std::vector<std::vector<const char*>> bad = {
+        {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "3x"}, {"--frames", "99999999999"},
+        {"--scale", "0"}, {"--scale", "17"}, {"--data"}, {"--script", ""}, {"headless"},
+    };
+    for (const auto& args : bad) {
+        CommandLine c;
+        std::string error;
+        EXPECT_FALSE(Parse(args, &c, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}

@@ -1,0 +1,86 @@
+// The game binary end to end: scripted headless runs give the same PNGs every
+// time, runs end with the designed status, bad input fails with one line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/ScratchDirectory.h"
+
+namespace {
+const std::string kGame = std::string(BEAMSET_BINARY_DIR) + "/beamset";
+
+// Runs the game with the arguments from inside dir; stderr goes to dir/err.txt.
+int RunGame(const ScratchDirectory& dir, const std::string& arguments, const std::string& environment = "") {
+    std::string command = "cd '" + dir.Path() + "' && " + environment + " '" + kGame + "' " + arguments +
+                          " > out.txt 2> err.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Width and height from a PNG's header, or 0 x 0.
+void PngSize(const std::vector<uint8_t>& png, uint32_t* w, uint32_t* h) {
+    *w = *h = 0;
+    if (png.size() < 24 || png[1] != 'P' || png[12] != 'I') return;
+    *w = (uint32_t)png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19];
+    *h = (uint32_t)png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23];
+}
+}
+
+TEST(HeadlessRunTest, ScriptedRunsGiveIdenticalShots) {
+    ScratchDirectory dir;
+    std::filesystem::create_directories(dir.Path("data"));
+    dir.Write("s.txt", std::string("0 tap 10 20\n2 down 300 200\n3 move 5 5\n4 up 5 5\n4 shot a.png\n6 shot b.png\n"
+                                   "6 quit\n"));
+    ASSERT_EQ(RunGame(dir, "--headless --data data --script s.txt"), 0) << dir.ReadText("err.txt");
+    std::vector<uint8_t> firstA = dir.Read("a.png"), firstB = dir.Read("b.png");
+    ASSERT_EQ(RunGame(dir, "--headless --data data --script s.txt"), 0) << dir.ReadText("err.txt");
+    EXPECT_TRUE(dir.Read("a.png") == firstA);
+    EXPECT_TRUE(dir.Read("b.png") == firstB);
+    uint32_t w, h;
+    PngSize(firstA, &w, &h);
+    EXPECT_EQ(w, 320u);   // the landscape picture the player sees
+    EXPECT_EQ(h, 240u);
+}
+
+TEST(HeadlessRunTest, EndsAndFailsWithTheRightStatus) {
+    ScratchDirectory dir;
+    std::filesystem::create_directories(dir.Path("data"));
+    dir.Write("bad.txt", std::string("0 tap 1 1\n# fine so far\n3 tap 400 10\n"));
+    struct Case {
+        std::string arguments;
+        std::string environment;
+        int status;
+        std::string stderrHas;
+    } cases[] = {
+        {"--headless --data data --frames 5", "", 0, ""},
+        {"--headless --data data --frames 0", "", 0, ""},
+        {"--headless --data data --script bad.txt", "", 2, "line 3: coordinates out of range"},
+        {"--headless --data data --script missing.txt", "", 2, "missing.txt"},
+        {"--headless --wobble", "", 2, "usage: beamset"},
+        {"--headless --data nowhere --frames 1", "", 2, "nowhere"},
+        // A window without a display says so and stops.
+        {"--data data --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1,
+         "no display; use --headless"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunGame(dir, c.arguments, c.environment), c.status) << c.arguments;
+        std::string err = dir.ReadText("err.txt");
+        if (!c.stderrHas.empty()) EXPECT_NE(err.find(c.stderrHas), std::string::npos) << c.arguments << ": " << err;
+    }
+}
+
+TEST(HeadlessRunTest, ScriptsAlsoDriveTheWindowBackend) {
+    ScratchDirectory dir;
+    std::filesystem::create_directories(dir.Path("data"));
+    dir.Write("s.txt", std::string("0 tap 100 100\n1 shot w.png\n2 quit\n"));
+    ASSERT_EQ(RunGame(dir, "--data data --script s.txt", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"), 0)
+        << dir.ReadText("err.txt");
+    uint32_t w, h;
+    PngSize(dir.Read("w.png"), &w, &h);
+    EXPECT_EQ(w, 320u);
+    EXPECT_EQ(h, 240u);
+}
