@@ -20,62 +20,171 @@ const int32_t kMinRun = 4;
 const int32_t kLongMatch = 20;      // an earlier match longer than this is copied at once
 const int32_t kShortMatch = 6;      // shortest copy found in the window
 const int32_t kWindow = 65535;
+const int32_t kBlock = 64;          // ranks per block of the interval scans
 
-// Scratch memory from the standard allocator: the encoder runs in tools and
-// once per picture at the first load from TGA, and its tables would crowd
-// the game's heap.
-int32_t* NewInts(int64_t n) {
-    return (int32_t*)std::malloc((size_t)(n > 0 ? n : 1) * sizeof(int32_t));
+// All scratch comes from one block of the standard allocator, handed out
+// front to back and given back in reverse: the encoder runs in tools and once
+// per picture at the first load from TGA, and its tables would crowd the
+// game's heap.
+class Arena {
+public:
+    explicit Arena(size_t capacity) : base((uint8_t*)std::malloc(capacity ? capacity : 1)), capacity(capacity) {}
+    ~Arena() { std::free(base); }
+    bool Ok() const { return base != nullptr; }
+    int32_t* Ints(int64_t count) { return (int32_t*)Bytes(count * (int64_t)sizeof(int32_t)); }
+    uint8_t* Bytes(int64_t count) {
+        size_t size = ((size_t)(count > 0 ? count : 1) + 7) & ~(size_t)7;
+        if (!base || size > capacity - used) return nullptr;
+        uint8_t* p = base + used;
+        used += size;
+        return p;
+    }
+    size_t Mark() const { return used; }
+    void Release(size_t mark) { used = mark; }
+
+    // Bytes Bytes() takes for count bytes, with its rounding.
+    static int64_t Size(int64_t count) { return ((count > 0 ? count : 1) + 7) & ~(int64_t)7; }
+
+private:
+    uint8_t* base;
+    size_t capacity;
+    size_t used = 0;
+};
+
+// Scratch the suffix sorting of n values 0 .. upper takes at most, all levels.
+int64_t SuffixArrayScratch(int64_t n, int64_t upper) {
+    if (n <= 2) return 0;
+    int64_t half = n / 2;   // at most this many LMS positions, and fewer names
+    return Arena::Size(n) + 3 * Arena::Size(4 * (upper + 1)) + Arena::Size(4 * (n + 1)) +
+           Arena::Size(4 * (half + 1)) + 3 * Arena::Size(4 * half) + SuffixArrayScratch(half, half);
 }
 
-int32_t PowerOfTwoAtLeast(int32_t n) {
-    int32_t s = 1;
-    while (s < n) s <<= 1;
-    return s;
-}
-
-// Suffix array by prefix doubling with counting sorts. Shorter suffixes sort
-// first when one is a prefix of the other. rank ends as the inverse of sa.
-void BuildSuffixArray(const uint8_t* text, int32_t n, int32_t* sa, int32_t* rank, int32_t* tmp, int32_t* cnt) {
-    int32_t classes = 256;
-    std::memset(cnt, 0, 256 * sizeof(int32_t));
-    for (int32_t i = 0; i < n; i++) cnt[text[i]]++;
-    for (int32_t c = 1; c < 256; c++) cnt[c] += cnt[c - 1];
-    for (int32_t i = n - 1; i >= 0; i--) sa[--cnt[text[i]]] = i;
-    for (int32_t i = 0; i < n; i++) rank[i] = text[i];
-
-    for (int32_t k = 1;; k <<= 1) {
-        // Order by the second key: suffixes without one come first.
-        int32_t at = 0;
-        for (int32_t i = n - k; i < n; i++) {
-            if (i >= 0) tmp[at++] = i;
-        }
-        for (int32_t j = 0; j < n; j++) {
-            if (sa[j] >= k) tmp[at++] = sa[j] - k;
-        }
-        // Stable counting sort by the first key.
-        std::memset(cnt, 0, (size_t)classes * sizeof(int32_t));
-        for (int32_t i = 0; i < n; i++) cnt[rank[i]]++;
-        for (int32_t c = 1; c < classes; c++) cnt[c] += cnt[c - 1];
-        for (int32_t j = n - 1; j >= 0; j--) sa[--cnt[rank[tmp[j]]]] = tmp[j];
-
-        tmp[sa[0]] = 0;
-        int32_t count = 1;
-        for (int32_t j = 1; j < n; j++) {
-            int32_t a = sa[j - 1], b = sa[j];
-            int32_t a2 = a + k < n ? rank[a + k] : -1;
-            int32_t b2 = b + k < n ? rank[b + k] : -1;
-            if (rank[a] != rank[b] || a2 != b2) count++;
-            tmp[b] = count - 1;
-        }
-        std::memcpy(rank, tmp, (size_t)n * sizeof(int32_t));
-        if (count == n || k >= n) break;
-        classes = count;
+// One induced sort: the seeds (LMS positions) go to the ends of their
+// buckets' S parts, then L-type suffixes are induced left to right and
+// S-type ones right to left.
+template <typename Value>
+void Induce(const Value* text, int32_t n, int32_t upper, const uint8_t* isS, const int32_t* sumL,
+            const int32_t* sumS, int32_t* bucket, const int32_t* seeds, int32_t count, int32_t* sa) {
+    for (int32_t i = 0; i < n; i++) sa[i] = -1;
+    std::memcpy(bucket, sumS, ((size_t)upper + 1) * sizeof(int32_t));
+    for (int32_t k = 0; k < count; k++) {
+        int32_t d = seeds[k];
+        if (d != n) sa[bucket[text[d]]++] = d;
+    }
+    std::memcpy(bucket, sumL, ((size_t)upper + 1) * sizeof(int32_t));
+    sa[bucket[text[n - 1]]++] = n - 1;
+    for (int32_t i = 0; i < n; i++) {
+        int32_t v = sa[i] - 1;
+        if (v >= 0 && !isS[v]) sa[bucket[text[v]]++] = v;
+    }
+    std::memcpy(bucket, sumL, ((size_t)upper + 1) * sizeof(int32_t));
+    for (int32_t i = n - 1; i >= 0; i--) {
+        int32_t v = sa[i] - 1;
+        if (v >= 0 && isS[v]) sa[--bucket[text[v] + 1]] = v;
     }
 }
 
+// Suffix array by induced sorting (linear time). Shorter suffixes sort first
+// when one is a prefix of the other. text holds values 0 .. upper: the
+// pixels at the top level, the names of the reduced problem below it. False
+// when scratch runs out.
+template <typename Value>
+bool BuildSuffixArray(const Value* text, int32_t n, int32_t upper, int32_t* sa, Arena& arena) {
+    if (n == 1) {
+        sa[0] = 0;
+        return true;
+    }
+    if (n == 2) {
+        sa[0] = text[0] < text[1] ? 0 : 1;
+        sa[1] = 1 - sa[0];
+        return true;
+    }
+    size_t mark = arena.Mark();
+    // S-type positions (smaller than the suffix after them); the last is L.
+    uint8_t* isS = arena.Bytes(n);
+    int32_t* sumL = arena.Ints((int64_t)upper + 1);
+    int32_t* sumS = arena.Ints((int64_t)upper + 1);
+    int32_t* bucket = arena.Ints((int64_t)upper + 1);
+    int32_t* lmsIndex = arena.Ints((int64_t)n + 1);
+    int32_t* lms = arena.Ints(n / 2 + 1);
+    if (!isS || !sumL || !sumS || !bucket || !lmsIndex || !lms) return false;
+
+    uint8_t type = 0;
+    isS[n - 1] = 0;
+    for (int32_t i = n - 2; i >= 0; i--) {
+        if (text[i] != text[i + 1]) type = text[i] < text[i + 1];
+        isS[i] = type;
+    }
+    for (int32_t c = 0; c <= upper; c++) sumL[c] = sumS[c] = 0;
+    for (int32_t i = 0; i < n; i++) {
+        if (!isS[i]) sumS[text[i]]++;
+        else sumL[text[i] + 1]++;
+    }
+    // sumL[c]: start of bucket c (its L part); sumS[c]: start of its S part.
+    for (int32_t c = 0; c <= upper; c++) {
+        sumS[c] += sumL[c];
+        if (c < upper) sumL[c + 1] += sumS[c];
+    }
+    int32_t m = 0;
+    for (int32_t i = 0; i <= n; i++) lmsIndex[i] = -1;
+    for (int32_t i = 1; i < n; i++) {
+        if (!isS[i - 1] && isS[i]) {
+            lmsIndex[i] = m;
+            lms[m++] = i;
+        }
+    }
+    Induce(text, n, upper, isS, sumL, sumS, bucket, lms, m, sa);
+
+    bool ok = true;
+    if (m > 0) {
+        int32_t* sortedLms = arena.Ints(m);
+        int32_t* reduced = arena.Ints(m);
+        int32_t* reducedSa = arena.Ints(m);
+        ok = sortedLms && reduced && reducedSa;
+        if (ok) {
+            int32_t k = 0;
+            for (int32_t i = 0; i < n; i++) {
+                int32_t v = sa[i];
+                if (v > 0 && isS[v] && !isS[v - 1]) sortedLms[k++] = v;
+            }
+            // Name the LMS substrings; equal substrings share a name.
+            int32_t names = 0;
+            reduced[lmsIndex[sortedLms[0]]] = 0;
+            for (int32_t i = 1; i < m; i++) {
+                int32_t l = sortedLms[i - 1], r = sortedLms[i];
+                int32_t endL = lmsIndex[l] + 1 < m ? lms[lmsIndex[l] + 1] : n;
+                int32_t endR = lmsIndex[r] + 1 < m ? lms[lmsIndex[r] + 1] : n;
+                bool same = true;
+                if (endL - l != endR - r) {
+                    same = false;
+                } else {
+                    while (l < endL && text[l] == text[r]) {
+                        l++;
+                        r++;
+                    }
+                    if (l == n || text[l] != text[r]) same = false;
+                }
+                if (!same) names++;
+                reduced[lmsIndex[sortedLms[i]]] = names;
+            }
+            if (names + 1 == m) {
+                // Every LMS substring differs: their order is the names'.
+                for (int32_t i = 0; i < m; i++) reducedSa[reduced[i]] = i;
+            } else {
+                ok = BuildSuffixArray<int32_t>(reduced, m, names, reducedSa, arena);
+            }
+            if (ok) {
+                for (int32_t i = 0; i < m; i++) sortedLms[i] = lms[reducedSa[i]];
+                Induce(text, n, upper, isS, sumL, sumS, bucket, sortedLms, m, sa);
+            }
+        }
+    }
+    arena.Release(mark);
+    return ok;
+}
+
 // lcp[r] = common prefix of the suffixes at ranks r - 1 and r; lcp[0] and
-// lcp[n] are -1 so that interval searches stop there.
+// lcp[n] are -1 so that interval scans stop there.
 void BuildLcp(const uint8_t* text, int32_t n, const int32_t* sa, const int32_t* rank, int32_t* lcp) {
     int32_t h = 0;
     for (int32_t i = 0; i < n; i++) {
@@ -93,121 +202,109 @@ void BuildLcp(const uint8_t* text, int32_t n, const int32_t* sa, const int32_t* 
     lcp[n] = -1;
 }
 
-// Longest match of each position with any earlier start (overlap allowed):
-// the best of the nearest ranks on either side whose start is earlier.
-void BuildLongestPrevious(int32_t n, const int32_t* sa, const int32_t* lcp, int32_t* longest,
-                          int32_t* stackRank, int32_t* stackLcp) {
-    for (int32_t i = 0; i < n; i++) longest[i] = 0;
-    int32_t top = 0;
-    for (int32_t r = 0; r < n; r++) {
-        int32_t cur = r > 0 ? lcp[r] : 0;
-        while (top > 0 && sa[stackRank[top - 1]] > sa[r]) {
-            if (stackLcp[top - 1] < cur) cur = stackLcp[top - 1];
-            top--;
-        }
-        if (top > 0 && cur > longest[sa[r]]) longest[sa[r]] = cur;
-        stackRank[top] = r;
-        stackLcp[top] = cur;
-        top++;
-    }
-    top = 0;
-    for (int32_t r = n - 1; r >= 0; r--) {
-        int32_t cur = r < n - 1 ? lcp[r + 1] : 0;
-        while (top > 0 && sa[stackRank[top - 1]] > sa[r]) {
-            if (stackLcp[top - 1] < cur) cur = stackLcp[top - 1];
-            top--;
-        }
-        if (top > 0 && cur > longest[sa[r]]) longest[sa[r]] = cur;
-        stackRank[top] = r;
-        stackLcp[top] = cur;
-        top++;
-    }
-}
-
-bool SamePrefix6(const uint8_t* text, int32_t a, int32_t b) {
-    return std::memcmp(text + a, text + b, (size_t)kShortMatch) == 0;
-}
-
 // previous[q] = the latest q' < q whose 6 pixels equal those at q, or -1.
-bool BuildPrefixChains(const uint8_t* text, int32_t n, int32_t* previous) {
-    for (int32_t q = 0; q < n; q++) previous[q] = -1;
-    if (n < kShortMatch) return true;
-    int32_t size = PowerOfTwoAtLeast(2 * n);
-    int32_t* table = NewInts(size);
-    if (!table) return false;
-    for (int32_t i = 0; i < size; i++) table[i] = -1;
-    uint32_t mask = (uint32_t)size - 1;
-    for (int32_t q = 0; q + kShortMatch <= n; q++) {
-        uint64_t key = 0;
-        for (int32_t k = 0; k < kShortMatch; k++) key = (key << 8) | text[q + k];
-        uint32_t slot = (uint32_t)((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-        while (table[slot] >= 0 && !SamePrefix6(text, table[slot], q)) slot = (slot + 1) & mask;
-        previous[q] = table[slot];
-        table[slot] = q;
+// Suffixes sharing their first 6 pixels are neighbours in rank order: each
+// such group is named by its first rank, and the last position seen of each
+// group is kept in that rank's slot.
+void BuildPrefixChains(int32_t n, const int32_t* rank, const int32_t* lcp, int32_t* previous,
+                       int32_t* groupOfRank, int32_t* lastOfGroup) {
+    for (int32_t r = 0; r < n; r++) {
+        groupOfRank[r] = r > 0 && lcp[r] >= kShortMatch ? groupOfRank[r - 1] : r;
+        lastOfGroup[r] = -1;
     }
-    std::free(table);
-    return true;
+    for (int32_t q = 0; q < n; q++) {
+        int32_t group = groupOfRank[rank[q]];
+        previous[q] = lastOfGroup[group];
+        lastOfGroup[group] = q;
+    }
 }
 
-// Minimum tree over leaves 0 .. size - 1 (padding leaves hold pad).
-struct MinTree {
-    int32_t* node = nullptr;
-    int32_t size = 0;
+// The first start among all suffixes sharing at least length pixels with the
+// one at rank r: scans the ranks around r, a block at a time where it can.
+struct RankIndex {
+    const int32_t* sa;
+    const int32_t* lcp;
+    int32_t n;
+    int32_t* startMin;   // per full block: smallest start
+    int32_t* lcpUp;      // per full block k: min lcp[kB .. kB+B-1]
+    int32_t* lcpDown;    // per full block k: min lcp[kB+1 .. kB+B]
 
-    bool Build(const int32_t* values, int32_t count, int32_t pad) {
-        size = PowerOfTwoAtLeast(count);
-        node = NewInts(2 * (int64_t)size);
-        if (!node) return false;
-        for (int32_t i = 0; i < size; i++) node[size + i] = i < count ? values[i] : pad;
-        for (int32_t i = size - 1; i >= 1; i--) {
-            node[i] = node[2 * i] < node[2 * i + 1] ? node[2 * i] : node[2 * i + 1];
+    void Build() {
+        for (int32_t k = 0; (k + 1) * kBlock <= n; k++) {
+            int32_t first = k * kBlock;
+            int32_t s = sa[first], up = lcp[first], down = lcp[first + kBlock];
+            for (int32_t i = first; i < first + kBlock; i++) {
+                if (sa[i] < s) s = sa[i];
+                if (lcp[i] < up) up = lcp[i];
+                if (lcp[i + 1] < down) down = lcp[i + 1];
+            }
+            startMin[k] = s;
+            lcpUp[k] = up;
+            lcpDown[k] = down;
         }
-        return true;
     }
-    void Free() {
-        std::free(node);
-        node = nullptr;
-    }
-    // Largest leaf <= at whose value is below limit, or -1.
-    int32_t PreviousBelow(int32_t at, int32_t limit) const {
-        int32_t i = at + size;
-        if (node[i] < limit) return at;
-        while (i > 1) {
-            if ((i & 1) && node[i - 1] < limit) {
-                i--;
-                while (i < size) i = node[2 * i + 1] < limit ? 2 * i + 1 : 2 * i;
-                return i - size;
+
+    // Longest match of the suffix at rank r (start p) with any earlier start,
+    // overlap allowed: the better of the nearest ranks on either side whose
+    // start is before p. Blocks holding no earlier start are skipped whole.
+    int32_t LongestEarlier(int32_t r, int32_t p) const {
+        int32_t best = 0;
+        int32_t cur = lcp[r];
+        int32_t j = r;
+        while (j > 0 && cur > 0) {
+            if (j % kBlock == 0 && j >= kBlock && startMin[j / kBlock - 1] >= p) {
+                if (lcpDown[j / kBlock - 1] < cur) cur = lcpDown[j / kBlock - 1];
+                j -= kBlock;
+                continue;
             }
-            i >>= 1;
+            if (lcp[j] < cur) cur = lcp[j];
+            j--;
+            if (sa[j] < p) {
+                best = cur;
+                break;
+            }
         }
-        return -1;
-    }
-    // Smallest leaf >= at whose value is below limit, or -1.
-    int32_t NextBelow(int32_t at, int32_t limit) const {
-        int32_t i = at + size;
-        if (node[i] < limit) return at;
-        while (i > 1) {
-            if (!(i & 1) && node[i + 1] < limit) {
-                i++;
-                while (i < size) i = node[2 * i] < limit ? 2 * i : 2 * i + 1;
-                return i - size;
+        cur = lcp[r + 1];
+        j = r;
+        while (j < n - 1 && cur > best) {
+            if ((j + 1) % kBlock == 0 && j + kBlock < n && startMin[(j + 1) / kBlock] >= p) {
+                if (lcpUp[(j + 1) / kBlock] < cur) cur = lcpUp[(j + 1) / kBlock];
+                j += kBlock;
+                continue;
             }
-            i >>= 1;
+            j++;
+            if (lcp[j] < cur) cur = lcp[j];
+            if (sa[j] < p) {
+                if (cur > best) best = cur;
+                break;
+            }
         }
-        return -1;
+        return best;
     }
-    // Minimum over leaves first .. last inclusive.
-    int32_t Minimum(int32_t first, int32_t last) const {
-        int32_t best = node[first + size];
-        for (int32_t lo = first + size, hi = last + size + 1; lo < hi; lo >>= 1, hi >>= 1) {
-            if (lo & 1) {
-                if (node[lo] < best) best = node[lo];
-                lo++;
+
+    int32_t FirstStart(int32_t r, int32_t length) const {
+        int32_t best = sa[r];
+        int32_t j = r;
+        for (;;) {
+            if (j % kBlock == 0 && j >= kBlock && lcpDown[j / kBlock - 1] >= length) {
+                if (startMin[j / kBlock - 1] < best) best = startMin[j / kBlock - 1];
+                j -= kBlock;
+                continue;
             }
-            if (hi & 1) {
-                hi--;
-                if (node[hi] < best) best = node[hi];
+            if (lcp[j] < length) break;   // lcp[0] is -1
+            j--;
+            if (sa[j] < best) best = sa[j];
+        }
+        j = r;
+        for (;;) {
+            if ((j + 1) % kBlock == 0 && j + kBlock < n && lcpUp[(j + 1) / kBlock] >= length) {
+                if (startMin[(j + 1) / kBlock] < best) best = startMin[(j + 1) / kBlock];
+                j += kBlock;
+                continue;
             }
+            if (lcp[j + 1] < length) break;   // lcp[n] is -1
+            j++;
+            if (sa[j] < best) best = sa[j];
         }
         return best;
     }
@@ -263,6 +360,58 @@ int32_t EqualRun(const uint8_t* pixels, int32_t count, int32_t at, int32_t cap) 
     while (n < cap && at + n < count && pixels[at + n] == pixels[at]) n++;
     return n;
 }
+
+// The walk over the pixels, steps in their designed order.
+int64_t WriteCodes(const uint8_t* pixels, int32_t n, uint8_t* out, const int32_t* previous,
+                   const int32_t* rank, const RankIndex& ranks) {
+    CodeWriter writer(pixels, out);
+    int32_t p = 0;
+    while (p < n) {
+        if (pixels[p] == 0) {
+            int32_t zeros = EqualRun(pixels, n, p, kMaxCount);
+            if (zeros >= kMinRun) {
+                writer.Flush(p);
+                writer.ZeroRun(zeros);
+                p += zeros;
+                continue;
+            }
+        }
+        int32_t longest = ranks.LongestEarlier(rank[p], p);
+        bool copy = longest > kLongMatch;
+        if (!copy) {
+            int32_t run = EqualRun(pixels, n, p, kMaxFill);
+            if (run >= kMinRun) {
+                writer.Flush(p);
+                writer.Fill(run, pixels[p]);
+                p += run;
+                continue;
+            }
+            // Some start in the window whose 6 pixels, all before p, match.
+            if (p + kShortMatch <= n) {
+                int32_t s = previous[p];
+                while (s >= 0 && s > p - kShortMatch) s = previous[s];
+                copy = s >= 0 && s >= p - kWindow;
+            }
+        }
+        if (copy) {
+            // The longest earlier match, and on a tie the first start: the
+            // first start of all suffixes sharing that many pixels with p.
+            // Capped only after the choice, as designed.
+            int32_t length = longest;
+            int32_t source = ranks.FirstStart(rank[p], length);
+            if (length > kMaxCount) length = kMaxCount;
+            writer.Flush(p);
+            writer.Copy(source, length);
+            p += length;
+            continue;
+        }
+        writer.literalLength++;
+        p++;
+        if (writer.literalLength == kMaxCount) writer.Flush(p);
+    }
+    writer.Flush(p);
+    return writer.size;
+}
 }
 
 int64_t BtmMaxSize(int32_t pixelCount) {
@@ -272,82 +421,29 @@ int64_t BtmMaxSize(int32_t pixelCount) {
 int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out) {
     if (count <= 0) return 0;
     int32_t n = count;
-    int32_t* sa = NewInts(n);
-    int32_t* rank = NewInts(n);
-    int32_t* tmp = NewInts(n);
-    int32_t* cnt = NewInts(n > 256 ? n : 256);
-    int32_t* lcp = NewInts((int64_t)n + 1);
-    int32_t* longest = NewInts(n);
-    int32_t* previous = NewInts(n);
-    MinTree lcpTree, startTree;
-    int64_t result = -1;
+    int64_t blocks = n / kBlock + 1;
+    int64_t work = SuffixArrayScratch(n, 255);
+    int64_t groups = Arena::Size(4 * (int64_t)n);
+    if (groups > work) work = groups;
+    Arena arena((size_t)(5 * Arena::Size(4 * ((int64_t)n + 1)) + 3 * Arena::Size(4 * blocks) + work));
+    if (!arena.Ok()) return -1;
 
-    if (sa && rank && tmp && cnt && lcp && longest && previous) {
-        BuildSuffixArray(pixels, n, sa, rank, tmp, cnt);
-        BuildLcp(pixels, n, sa, rank, lcp);
-        BuildLongestPrevious(n, sa, lcp, longest, tmp, cnt);
-        if (BuildPrefixChains(pixels, n, previous) && lcpTree.Build(lcp, n + 1, -1) &&
-            startTree.Build(sa, n, n)) {
-            CodeWriter writer(pixels, out);
-            int32_t p = 0;
-            while (p < n) {
-                if (pixels[p] == 0) {
-                    int32_t zeros = EqualRun(pixels, n, p, kMaxCount);
-                    if (zeros >= kMinRun) {
-                        writer.Flush(p);
-                        writer.ZeroRun(zeros);
-                        p += zeros;
-                        continue;
-                    }
-                }
-                bool copy = longest[p] > kLongMatch;
-                if (!copy) {
-                    int32_t run = EqualRun(pixels, n, p, kMaxFill);
-                    if (run >= kMinRun) {
-                        writer.Flush(p);
-                        writer.Fill(run, pixels[p]);
-                        p += run;
-                        continue;
-                    }
-                    // Some start in the window whose 6 pixels, all before p, match.
-                    if (p + kShortMatch <= n) {
-                        int32_t s = previous[p];
-                        while (s >= 0 && s > p - kShortMatch) s = previous[s];
-                        copy = s >= 0 && s >= p - kWindow;
-                    }
-                }
-                if (copy) {
-                    // The longest earlier match, leftmost start on a tie: the
-                    // first start among all suffixes sharing that many pixels.
-                    int32_t length = longest[p];
-                    int32_t r = rank[p];
-                    int32_t first = lcpTree.PreviousBelow(r, length);
-                    int32_t last = lcpTree.NextBelow(r + 1, length) - 1;
-                    int32_t source = startTree.Minimum(first, last);
-                    if (length > kMaxCount) length = kMaxCount;
-                    writer.Flush(p);
-                    writer.Copy(source, length);
-                    p += length;
-                    continue;
-                }
-                writer.literalLength++;
-                p++;
-                if (writer.literalLength == kMaxCount) writer.Flush(p);
-            }
-            writer.Flush(p);
-            result = writer.size;
-        }
-    }
-    lcpTree.Free();
-    startTree.Free();
-    std::free(sa);
-    std::free(rank);
-    std::free(tmp);
-    std::free(cnt);
-    std::free(lcp);
-    std::free(longest);
-    std::free(previous);
-    return result;
+    int32_t* sa = arena.Ints(n);
+    int32_t* rank = arena.Ints(n);
+    int32_t* lcp = arena.Ints((int64_t)n + 1);
+    int32_t* previous = arena.Ints(n);
+    int32_t* spare = arena.Ints(n);
+    RankIndex ranks{sa, lcp, n, arena.Ints(blocks), arena.Ints(blocks), arena.Ints(blocks)};
+    if (!ranks.lcpDown) return -1;
+
+    if (!BuildSuffixArray<uint8_t>(pixels, n, 255, sa, arena)) return -1;
+    for (int32_t r = 0; r < n; r++) rank[sa[r]] = r;
+    BuildLcp(pixels, n, sa, rank, lcp);
+    int32_t* lastOfGroup = arena.Ints(n);
+    if (!lastOfGroup) return -1;
+    BuildPrefixChains(n, rank, lcp, previous, spare, lastOfGroup);
+    ranks.Build();
+    return WriteCodes(pixels, n, out, previous, rank, ranks);
 }
 
 int64_t EncodeBtm(const Bitmap& bitmap, uint8_t* out) {
