@@ -65,7 +65,9 @@ protected:
         int64_t size = EncodeBtm(bitmap, bytes.data());
         ASSERT_GT(size, kBtmHeaderSize - 1);
         bytes.resize((size_t)size);
-        if (compareWithReference) ASSERT_EQ(bytes, ReferenceEncodeBtm(bitmap));
+        if (compareWithReference) {
+            ASSERT_EQ(bytes, ReferenceEncodeBtm(bitmap));
+        }
 
         std::string file = dir.File("round.btm");
         ASSERT_TRUE(WriteFileBytes(file, bytes));
