@@ -51,6 +51,24 @@ void GameBase::SetBaseDirectory(const char* path) {
     archive = new WadArchive(static_cast<Game*>(this));
 }
 
+void GameBase::PlayEffect(int32_t index) {
+    if (index < 0 || index >= 14) return;
+    effectRequests[index]++;
+    // Later: the effect plays through the sound system once it exists.
+}
+
+void GameBase::SetEffectVolume(int32_t index, int32_t level) {
+    (void)index;
+    (void)level;
+    // Later: the effect's own volume, once the sound system exists.
+}
+
+const char* GameBase::Text(int32_t id) const {
+    (void)id;
+    // Later: the text table's Find once the localised texts exist.
+    return "<MISSING>";
+}
+
 bool GameBase::UpsideDown() const {
     // The player's upside-down switch lives in the options; until they exist
     // the display is upright.

@@ -44,6 +44,13 @@ public:
     // Copies the path, appends a backslash and opens the archive beside it.
     void SetBaseDirectory(const char* path);
 
+    // Plays effect index (0..13, see the sound table); nothing while the
+    // effect is missing. Every request is counted in effectRequests.
+    void PlayEffect(int32_t index);
+    void SetEffectVolume(int32_t index, int32_t level);
+    // The localised text of an id; "<MISSING>" while no text table exists.
+    const char* Text(int32_t id) const;
+
     // The player's upside-down display switch (upright while no options exist).
     bool UpsideDown() const;
     // The stylus point the game works with: mirrored across the surface when
@@ -72,6 +79,9 @@ public:
     uint8_t quitRequest = 0;
     LevelState* levelState = nullptr;   // GameCore::StartWorld
     SoundEffect* effects[14] = {};      // GameCore
+
+    // How many times each effect was asked to play (tests and the verifier).
+    uint32_t effectRequests[14] = {};
 
     // Frame pacing while no screen manager exists yet (tick of the last frame).
     uint32_t lastFrameTick = 0;

@@ -1,0 +1,59 @@
+// The level as its designer made it: pictures and where they stand, the
+// anchors and bank points that seed the structure, water line, target line,
+// playing area, beam allowance, shaking and description. Read from a pack.
+#pragma once
+#include <cstdint>
+
+#include "core/Heap.h"
+#include "core/Point.h"
+
+class Game;
+class World;
+class Surface;
+class Bitmap;
+class WaterSprite;
+
+struct Placement {
+    int32_t x;         // pixels at zoom 0
+    int32_t y;
+    uint32_t bitmap;   // id in the file; position in the bitmap list once loaded
+};
+
+class Map : public HeapObject {
+public:
+    static const int32_t kMaxBitmaps = 100;
+
+    Map(Game* game, World* world);
+    ~Map();
+
+    // Loads the current level of the world's pack. True when the level has
+    // at least one placement; a damaged pack is refused (false).
+    bool Load();
+    void DrawBack();
+    void DrawMiddle();
+    void DrawFront();
+    void TakePhotograph();
+    // Draws the placements from..to-1 with a camera (pixels at the current zoom).
+    void DrawPlacements(int32_t from, int32_t to, Vec2 camera, Vec2 shake);
+    void PlaceWaterSprites();
+
+    Game* game;
+    World* world;
+    Vec2 frameTopLeft = {0, 0};
+    Vec2 frameBottomRight = {0, 0};
+    Surface* surface = nullptr;
+    uint32_t bitmapCount = 0;
+    Bitmap* bitmaps[kMaxBitmaps] = {};
+    Bitmap* background = nullptr;
+    uint32_t farEnd = 0;
+    uint32_t middleEnd = 0;
+    char description[256] = {};
+    char extraText[256] = {};
+    int32_t beamLimits[3] = {};
+    int32_t waterLevel = 0;
+    int32_t targetLevel = 0;
+    int32_t quakeAmplitude = 0;
+    Placement* placements = nullptr;
+    uint32_t placementCount = 0;
+    WaterSprite* waterSprites[3] = {};
+};

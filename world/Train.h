@@ -1,0 +1,55 @@
+// The train of the bridge modes: ten cars of three points each on springs,
+// rolling on the banks and the deck beams and loading the deck it rolls on.
+#pragma once
+#include <cstdint>
+
+#include "core/Heap.h"
+#include "core/Point.h"
+
+class World;
+
+struct Cargo {
+    int32_t spriteX, spriteY;
+    int32_t localX, localY;
+    int32_t width, height;
+    uint8_t fallen;
+};
+
+struct Car {
+    Vec2 rear, middle, front;
+    Vec2 rearVel, middleVel, frontVel;
+    int32_t sprite[4];   // x, y, width, height in "Train.tga"; width is the car's length
+    uint8_t coupled;
+    uint8_t rearOff, middleOff, frontOff;
+    Vec2 axis, up;       // pixels at zoom 0, set by drawing
+    uint8_t splashed;
+    int32_t cargoCount;
+    Cargo cargo[3];
+};
+
+class Train : public HeapObject {
+public:
+    static const int32_t kCarCount = 10;
+    static const int32_t kSimulatedCars = 8;
+
+    explicit Train(World* world);
+    void Reset();
+    void Start();
+    void Step();
+    void Draw();
+    bool HasPassed();
+    bool HasFailed() const;
+    Vec2 CarPoint(int32_t car, int32_t localX, int32_t localY) const;
+    // Rail under a point: false when unsupported; loads the deck while active.
+    bool RailHeight(Vec2 p, int32_t* height);
+
+    World* world;
+    Car cars[kCarCount];
+    uint8_t active = 0;
+    int32_t stepCount = 0;
+    int32_t odometer = 0;
+    int32_t speed = 0;
+    int32_t chuffPhase = 0;
+    int32_t smokePhase = 0;
+    int32_t fallenCount = 0;
+};

@@ -1,0 +1,98 @@
+// The level in play: structure, map, train, scenery, undo history and the
+// in-game screen; the view (camera and zoom), the tool and stylus state; the
+// pacing of the simulation and the layered drawing.
+#pragma once
+#include <cstdint>
+
+#include "core/Heap.h"
+#include "core/Point.h"
+#include "core/Random.h"
+
+class Game;
+class Structure;
+class Map;
+class Train;
+class Bitmap;
+class ObjectList;
+class WorldObject;
+class Screen;
+class UndoHistory;
+class FileReader;
+class FileWriter;
+
+class World : public HeapObject {
+public:
+    static const int32_t kTickMs = 33;
+
+    World(Game* game, int32_t mode, const char* packName);
+    ~World();
+
+    bool LoadLevel();
+    void OnResetSimulation();
+    void StartTest();
+    bool IsSimulating() const;
+
+    // One frame: up to 3 ticks, edge scrolling, frame counter, birdsong.
+    void Update();
+    // One simulation tick: objects, 10 x (structure step, train step), wind,
+    // stress evaluation. The game's update and the verifier both run it.
+    void Tick();
+    void Draw();
+
+    void ZoomIn();
+    void ZoomOut();
+    void NextMaterial();
+    void CentreView();
+    bool CanScrollLeft() const;
+    bool CanScrollRight() const;
+    bool CanScrollUp() const;
+    bool CanScrollDown() const;
+
+    Vec2 WorldToScreen(Vec2 p) const;
+    Vec2 ScreenToWorld(Vec2 s) const;
+    int32_t RandomRange(int32_t low, int32_t high);
+    void AddObject(WorldObject* object);
+    void RemoveObject(WorldObject* object);
+    Vec2 QuakeOffset() const;
+    void UpdateWind();
+
+    // Structure files and saved games.
+    static void StructureFileName(const char* packName, int32_t levelIndex, char* out);
+    bool SaveStructureFile();
+    bool LoadStructureFile();
+    void GoToLevel(int32_t index);
+    void NextLevel();
+    void WriteSavedBody(FileWriter& writer);
+    bool ReadSavedBody(FileReader& reader);
+
+    void ShowTitle();
+    void ShowLevelComplete();
+
+    Game* owner;
+    Game* application;
+    Structure* structure = nullptr;
+    UndoHistory* undo = nullptr;
+    Map* map = nullptr;
+    Random* random = nullptr;
+    Screen* screen = nullptr;        // the in-game screen; may be empty
+    Train* train = nullptr;          // empty in the tower mode
+    Bitmap* sprites = nullptr;       // "Train.tga"
+    ObjectList* objects = nullptr;
+    char packName[20] = {};
+    int32_t mode = 0;
+    int32_t thinkIndex = 0;
+    Vec2 camera = {0, 0};
+    Vec2 homeCamera = {0, 0};
+    uint8_t stylusDown = 0;
+    Vec2 touchPoint = {0, 0};
+    Vec2 pointer = {0, 0};
+    int32_t selectedJoint = -1;
+    int32_t material = 0;
+    int32_t tool = 0;
+    int32_t zoom = 0;
+    uint8_t leaveRequest = 0;
+    uint8_t packFinished = 0;
+    uint32_t tickClock = 0;
+    uint32_t nextBirdsong = 0;
+    int32_t birdsongCount = 0;
+};

@@ -1,0 +1,102 @@
+// Scenery and effect objects living in the world's object list: updated once
+// per tick, drawn once per frame, all from the world's "Train.tga" sheet.
+#pragma once
+#include <cstdint>
+
+#include "core/Heap.h"
+#include "core/Point.h"
+
+class World;
+class Bitmap;
+
+class WorldObject : public HeapObject {
+public:
+    explicit WorldObject(World* world) : world(world) {}
+    // Removes the object from the world's list.
+    virtual ~WorldObject();
+    virtual void Draw() = 0;
+    virtual void Update() {}
+    virtual void Think() {}
+
+    World* world;
+};
+
+class ObjectList : public HeapObject {
+public:
+    explicit ObjectList(int32_t capacity);
+    ~ObjectList();   // frees the array; the objects are not destroyed
+    void Add(WorldObject* object);
+    void Remove(WorldObject* object);
+    void Resize(int32_t n);
+    void DestroyAll();
+
+    int32_t capacity = 0;
+    int32_t count = 0;
+    WorldObject** items = nullptr;
+};
+
+class Bird : public WorldObject {
+public:
+    explicit Bird(World* world);
+    void Draw() override;
+    void Update() override;
+    void Respawn();
+
+    Vec2 position = {0, 0};
+    uint8_t movingRight = 0;
+    int32_t wingCounter = 0;
+    int32_t spriteX = 0;
+    int32_t spriteY = 0;
+};
+
+class Boat : public WorldObject {
+public:
+    explicit Boat(World* world);
+    void Draw() override;
+    void Update() override;
+    void Respawn();
+
+    Vec2 position = {0, 0};
+    uint8_t movingRight = 0;
+};
+
+// Drawn by the map's front layer, not by the world's object pass.
+class WaterSprite : public WorldObject {
+public:
+    explicit WaterSprite(World* world);
+    void Draw() override {}
+    void DrawOnWater();
+    void Update() override;
+    void Respawn();
+
+    Vec2 position = {0, 0};
+    uint8_t movingRight = 0;
+    int32_t counter = 0;
+    int32_t spriteX = 0;
+    int32_t spriteY = 0;
+};
+
+class SmokePuff : public WorldObject {
+public:
+    SmokePuff(World* world, Vec2 position);
+    void Draw() override;
+    void Update() override;
+
+    Vec2 position;
+    Vec2 velocity = {0, 0};
+    int32_t age = 0;
+};
+
+class FallingPassenger : public WorldObject {
+public:
+    FallingPassenger(World* world, Vec2 position, Vec2 velocity, Bitmap* sheet, int32_t spriteX, int32_t spriteY);
+    void Draw() override;
+    void Update() override;
+
+    Vec2 position;
+    int32_t spriteX;
+    int32_t spriteY;
+    Vec2 velocity;
+    int32_t angle = 0;
+    Bitmap* sheet;
+};
