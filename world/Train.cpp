@@ -1,0 +1,391 @@
+// The train: ten cars of three points on springs, rolling on the banks and the
+// deck beams, driven by the locomotive, loading the deck and judging the run.
+#include "world/Train.h"
+
+#include "core/Game.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Blit.h"
+#include "graphics/Polygon.h"
+#include "sim/MathTables.h"
+#include "sim/Structure.h"
+#include "world/Map.h"
+#include "world/World.h"
+#include "world/WorldObject.h"
+
+namespace {
+
+// Positions far outside any level (a car fallen for hours, a wild structure)
+// may leave the 32-bit range; the sums and products wrap as on the target
+// instead of being undefined.
+inline int32_t Add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
+inline int32_t Sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+inline int32_t Mul(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
+// Truncating division; b is never 0. INT32_MIN / -1 wraps instead of trapping.
+inline int32_t Div(int32_t a, int32_t b) { return b == -1 ? Sub(0, a) : a / b; }
+
+struct CarKind {
+    int32_t sprite[4];
+    int32_t cargoCount;
+};
+
+const CarKind kLocomotive = {{94, 1, 33, 16}, 0};
+const CarKind kTender = {{67, 4, 25, 13}, 0};
+const CarKind kCarriage = {{38, 1, 28, 16}, 3};
+const CarKind kWagon = {{12, 2, 25, 15}, 0};
+
+const CarKind& KindOf(int32_t car) {
+    if (car == 0) return kLocomotive;
+    if (car == 1) return kTender;
+    if (car <= 5) return kCarriage;
+    return kWagon;
+}
+
+// Sprite x, sprite y, local x, local y, width, height of a carriage's passengers.
+const int32_t kPassengers[3][6] = {
+    {12, 55, 6, 7, 6, 4},
+    {24, 55, 13, 7, 5, 4},
+    {36, 53, 20, 7, 9, 7},
+};
+
+const int32_t kGravity = 80;
+const int32_t kDrive = 160;
+const int32_t kDeckLoad = 250;
+
+}  // namespace
+
+Train::Train(World* world) : world(world) {
+    for (int32_t i = 0; i < kCarCount; i++) cars[i].cargoCount = 0;
+    fallenCount = 0;
+    Reset();
+}
+
+void Train::Reset() {
+    speed = 0;
+    const Joint& bank = world->structure->joints[0];
+    for (int32_t i = 0; i < kCarCount; i++) {
+        Car& car = cars[i];
+        const CarKind& kind = KindOf(i);
+        for (int32_t k = 0; k < 4; k++) car.sprite[k] = kind.sprite[k];
+        car.cargoCount = kind.cargoCount;
+        for (int32_t k = 0; k < 3; k++) {
+            Cargo& cargo = car.cargo[k];
+            cargo.spriteX = kPassengers[k][0];
+            cargo.spriteY = kPassengers[k][1];
+            cargo.localX = kPassengers[k][2];
+            cargo.localY = kPassengers[k][3];
+            cargo.width = kPassengers[k][4];
+            cargo.height = kPassengers[k][5];
+            cargo.fallen = 0;
+        }
+        if (i == 0) {
+            car.rear.x = (int32_t)((uint32_t)((bank.homePos.x >> 9) - 80) << 9);
+            car.rear.y = (int32_t)((uint32_t)((bank.homePos.y >> 9) - 3) << 9);
+        } else {
+            car.rear.x = Sub(cars[i - 1].rear.x, car.sprite[2] * 512 + 1024);
+            car.rear.y = cars[i - 1].rear.y;
+        }
+        car.front.x = Add(car.rear.x, car.sprite[2] * 512);
+        car.front.y = car.rear.y;
+        // The shift of the sum is the designed midpoint, wrap and all.
+        car.middle.x = Add(car.rear.x, car.front.x) >> 1;
+        car.middle.y = Add(car.rear.y, car.front.y) >> 1;
+        car.rearVel = car.middleVel = car.frontVel = Vec2{0, 0};
+        car.coupled = 1;
+        car.rearOff = car.middleOff = car.frontOff = 0;
+        car.splashed = 0;
+    }
+    stepCount = 0;
+    active = 0;
+}
+
+void Train::Start() {
+    active = 1;
+    world->application->PlayEffect(5);   // whistle
+}
+
+bool Train::RailHeight(Vec2 p, int32_t* height) {
+    Structure* structure = world->structure;
+    const Vec2 j0 = structure->joints[0].pos;
+    const Vec2 j1 = structure->joints[1].pos;
+    if (p.x < j0.x) {
+        *height = Sub(j0.y, 1024);
+        return true;
+    }
+    if (p.x > j1.x) {
+        *height = Sub(j1.y, 1024);
+        return true;
+    }
+    uint32_t beamCount = structure->beamCount;
+    if (beamCount > (uint32_t)Structure::kMaxBeams) beamCount = Structure::kMaxBeams;
+    for (uint32_t i = 0; i < beamCount; i++) {
+        const Beam& beam = structure->beams[i];
+        // A failed beam carries nothing, the train included.
+        if (beam.broken) continue;
+        if (beam.material >= 3 || !structure->materials[beam.material].compressible) continue;
+        if (beam.jointA >= (uint32_t)Structure::kMaxJoints || beam.jointB >= (uint32_t)Structure::kMaxJoints) continue;
+        Joint& a = structure->joints[beam.jointA];
+        Joint& b = structure->joints[beam.jointB];
+        const Vec2 A = a.pos;
+        const Vec2 B = b.pos;
+        // Ends at one x make a vertical beam, not a deck; it would divide by zero.
+        if (A.x == B.x) continue;
+        bool covers = A.x < B.x ? (p.x >= A.x && p.x <= B.x) : (p.x >= B.x && p.x <= A.x);
+        if (!covers) continue;
+        int32_t rise = Sub(B.y, A.y);
+        if (rise < -4096 || rise > 4096) continue;
+        int32_t level = Sub(A.y, j0.y);
+        if (level < -4096 || level > 4096) continue;
+
+        int32_t run = Sub(B.x, A.x);
+        int32_t along = Sub(p.x, A.x);
+        int32_t h = Sub(Add(A.y, Div(Mul(rise, along), run)), 1536);
+        *height = h;
+        int32_t gap = Sub(h, p.y);
+        if (active && gap > -1024 && gap < 1024) {
+            int32_t w = Div(Mul(along, kDeckLoad), run);
+            a.vel.y = Add(a.vel.y, w);
+            b.vel.y = Add(b.vel.y, kDeckLoad - w);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The rail push of one point: below its rail it is lifted back with a
+// damped spring, and the locomotive drives or brakes on it. Returns false
+// when the point is (or now goes) off the rails.
+static bool RollOnRail(Train& train, int32_t car, Vec2 point, Vec2& velocity, uint8_t& off) {
+    int32_t h = 0;
+    // Looked up first: a point still on a deck loads it even if already off.
+    bool supported = train.RailHeight(point, &h);
+    if (!supported || off) {
+        off = 1;
+        return false;
+    }
+    if (point.y > h) {
+        int32_t depth = Sub(h, point.y);
+        int32_t pushed = Add(velocity.y, depth);
+        velocity.y = Sub(pushed, Add(pushed, 16) >> 5);
+        if (car == 0) {
+            if (train.active)
+                velocity.x = Add(velocity.x, kDrive);
+            else
+                velocity.x -= velocity.x >> 5;
+        }
+    }
+    return true;
+}
+
+// A passenger of a derailed carriage may tumble out.
+static void FallPassenger(Train& train, Car& car) {
+    World* world = train.world;
+    if (car.cargoCount <= 0) return;
+    int32_t count = car.cargoCount > 3 ? 3 : car.cargoCount;
+    int32_t k = world->RandomRange(0, count);
+    if (k < 0 || k >= count) return;
+    Cargo& cargo = car.cargo[k];
+    if (cargo.fallen) return;
+    cargo.fallen = 1;
+    train.fallenCount++;
+    Vec2 position = {Add(car.rear.x, cargo.localX * 512), Sub(Add(car.rear.y, cargo.localY * 512), cargo.height * 512)};
+    Vec2 velocity = {Add(Add(car.rearVel.x, car.middleVel.x), car.frontVel.x) / 3,
+                     Add(Add(car.rearVel.y, car.middleVel.y), car.frontVel.y) / 3};
+    FallingPassenger* passenger = new FallingPassenger(world, position, velocity, world->sprites, cargo.spriteX, 84);
+    if (passenger) world->AddObject(passenger);
+}
+
+// Pulls two points toward a given separation; the force on each is the
+// length error times the offset, both in 1/32 pixel.
+static inline void Pull(Vec2& toward, Vec2& back, int32_t a, int32_t dx, int32_t dy) {
+    toward.x = Add(toward.x, Mul(a, dx));
+    toward.y = Add(toward.y, Mul(a, dy));
+    back.x = Sub(back.x, Mul(a, dx));
+    back.y = Sub(back.y, Mul(a, dy));
+}
+
+static inline int32_t Offset(int32_t to, int32_t from) { return Add(Sub(to, from), 8) >> 4; }
+
+void Train::Step() {
+    stepCount++;
+
+    // Chuff: faster as the train speeds up.
+    if (speed > 1024 && !cars[0].splashed) {
+        chuffPhase += (speed >> 11) + 4;
+        if (chuffPhase > 1023) {
+            chuffPhase = 0;
+            world->application->PlayEffect(6);
+        }
+    }
+
+    smokePhase += (speed >> 9) + 2;
+    if (smokePhase > 256 && !cars[0].splashed) {
+        smokePhase = 0;
+        SmokePuff* puff = new SmokePuff(world, CarPoint(0, 27, 16));
+        if (puff) world->AddObject(puff);
+    }
+
+    int32_t decayed = speed - (speed >> 6);
+    int32_t driven = Add(cars[0].middleVel.x, 4) >> 3;
+    speed = decayed > driven ? decayed : driven;
+    if (speed > 1024) odometer = Add(odometer, (speed + 128) >> 8);
+
+    const int32_t waterLevel = world->map ? world->map->waterLevel : 0;
+    bool lost = false;
+    for (int32_t i = 0; i < kSimulatedCars; i++) {
+        Car& car = cars[i];
+        if (car.middle.y > waterLevel && !car.splashed) {
+            car.splashed = 1;
+            world->application->PlayEffect(7);
+        }
+
+        car.rearVel.y = Add(car.rearVel.y, kGravity);
+        car.middleVel.y = Add(car.middleVel.y, kGravity);
+        car.frontVel.y = Add(car.frontVel.y, kGravity);
+
+        if (!RollOnRail(*this, i, car.rear, car.rearVel, car.rearOff)) lost = true;
+        if (!RollOnRail(*this, i, car.middle, car.middleVel, car.middleOff)) {
+            lost = true;
+            if ((stepCount & 31) == 0) FallPassenger(*this, car);
+        }
+        if (RollOnRail(*this, i, car.front, car.frontVel, car.frontOff)) {
+            if (lost) car.frontVel.x -= Add(car.frontVel.x, 32) >> 6;
+        }
+
+        // Tipping over.
+        if (car.middleOff) {
+            int32_t tilt = Sub(car.rear.y, car.front.y);
+            if (tilt > 4096 || tilt < -4096) {
+                car.rearOff = 1;
+                car.frontOff = 1;
+            }
+        }
+        // Both pushes act on the rear point, as designed.
+        if (car.middleOff) {
+            if (!car.rearOff) car.rearVel.x = Add(car.rearVel.x, 80);
+            if (!car.frontOff) car.rearVel.x = Sub(car.rearVel.x, 80);
+        }
+
+        // Straightening.
+        int32_t d = Offset(car.middle.x, car.rear.x);
+        int32_t e = Offset(car.middle.y, car.rear.y);
+        car.rearVel.x = Sub(car.rearVel.x, d);
+        car.rearVel.y = Sub(car.rearVel.y, e);
+        car.frontVel.x = Add(car.frontVel.x, d);
+        car.frontVel.y = Add(car.frontVel.y, e);
+
+        const int32_t halfLength = car.sprite[2] * 16;
+        int32_t dx = Offset(car.middle.x, car.rear.x);
+        int32_t dy = Offset(car.middle.y, car.rear.y);
+        Pull(car.rearVel, car.middleVel, Sub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
+
+        dx = Offset(car.front.x, car.middle.x);
+        dy = Offset(car.front.y, car.middle.y);
+        Pull(car.middleVel, car.frontVel, Sub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
+
+        if (i > 0 && car.coupled) {
+            Car& ahead = cars[i - 1];
+            dx = Offset(ahead.rear.x, car.front.x);
+            dy = Offset(ahead.rear.y, car.front.y);
+            int32_t c = Sub(MathTables::FloatLength(dx, dy), 64);
+            Pull(car.frontVel, ahead.rearVel, c, dx, dy);
+            if ((car.middleOff || ahead.middleOff) && (dy > 32 || dy < -32 || c > 10)) car.coupled = 0;
+        }
+    }
+
+    for (int32_t i = 0; i < kCarCount; i++) {
+        Car& car = cars[i];
+        Vec2* points[3] = {&car.rear, &car.middle, &car.front};
+        const Vec2* velocities[3] = {&car.rearVel, &car.middleVel, &car.frontVel};
+        for (int32_t k = 0; k < 3; k++) {
+            points[k]->x = Add(points[k]->x, Add(velocities[k]->x, 256) >> 9);
+            points[k]->y = Add(points[k]->y, Add(velocities[k]->y, 256) >> 9);
+        }
+    }
+
+    if ((stepCount & 7) == 0) {
+        for (int32_t i = 0; i < kCarCount; i++) {
+            Vec2* velocities[3] = {&cars[i].rearVel, &cars[i].middleVel, &cars[i].frontVel};
+            for (int32_t k = 0; k < 3; k++) {
+                velocities[k]->x -= Add(velocities[k]->x, 128) >> 8;
+                velocities[k]->y -= Add(velocities[k]->y, 128) >> 8;
+            }
+        }
+    }
+}
+
+void Train::Draw() {
+    Game* game = world->application;
+    Bitmap* sheet = world->sprites;
+    const int32_t zoom = world->zoom;
+    // The locomotive cycles through four pictures 18 pixels apart as it runs.
+    cars[0].sprite[1] = (int32_t)(((uint32_t)Sub(0, odometer) >> 8) & 3) * 18 + 1;
+
+    for (int32_t i = 0; i < kCarCount; i++) {
+        Car& car = cars[i];
+        const int32_t sx = car.sprite[0], sy = car.sprite[1], width = car.sprite[2], height = car.sprite[3];
+        Vec2 a = world->WorldToScreen(car.rear);
+        Vec2 b = world->WorldToScreen(car.front);
+        Vec2 axis = {Sub(b.x, a.x), Sub(b.y, a.y)};
+        Vec2 up = {Div(Mul(height, axis.y), width), Sub(0, Div(Mul(height, axis.x), width))};
+
+        if (sheet && !sheet->IsEmpty() && game->surface) {
+            PolygonVertex corners[4] = {
+                {Add(a.x, up.x), Add(a.y, up.y), 0, sx, sy},
+                {Add(b.x, up.x), Add(b.y, up.y), 0, sx + width, sy},
+                {b.x, b.y, 0, sx + width, sy + height},
+                {a.x, a.y, 0, sx, sy + height},
+            };
+            DrawTexturedPolygon(*game->surface, TexturedSpan128, *sheet, corners, 4);
+        }
+
+        if (zoom == -1) {
+            axis = Vec2{axis.x >> 1, axis.y >> 1};
+            up = Vec2{up.x >> 1, up.y >> 1};
+        } else if (zoom == 1) {
+            axis = Vec2{Mul(axis.x, 2), Mul(axis.y, 2)};
+            up = Vec2{Mul(up.x, 2), Mul(up.y, 2)};
+        }
+        car.axis = axis;
+        car.up = up;
+
+        if (!sheet) continue;
+        int32_t frame = (stepCount >> 5) & 3;
+        if (frame == 3) frame = 1;
+        for (int32_t k = 0; k < car.cargoCount && k < 3; k++) {
+            const Cargo& cargo = car.cargo[k];
+            if (cargo.fallen) continue;
+            Vec2 p = world->WorldToScreen(CarPoint(i, cargo.localX, cargo.localY));
+            const int32_t srcY = cargo.spriteY + 12 * frame;
+            if (zoom == 0)
+                Blit(*sheet, p.x, p.y - cargo.height - 1, cargo.spriteX, srcY, cargo.width, cargo.height);
+            else if (zoom < 0)
+                BlitDouble(*sheet, p.x, p.y - 2 * cargo.height - 2, cargo.spriteX, srcY, cargo.width, cargo.height);
+            else
+                BlitHalf(*sheet, p.x, p.y - ((cargo.height + 1) >> 1), cargo.spriteX, srcY, cargo.width, cargo.height);
+        }
+    }
+}
+
+bool Train::HasPassed() {
+    if (HasFailed()) return false;
+    const int32_t finish = Add(world->structure->joints[1].homePos.x, 20480);
+    if (cars[kSimulatedCars - 1].rear.x <= finish) return false;
+    active = 0;   // the train brakes
+    return true;
+}
+
+bool Train::HasFailed() const {
+    for (int32_t i = 0; i < kCarCount; i++)
+        if (cars[i].middleOff) return true;
+    return false;
+}
+
+Vec2 Train::CarPoint(int32_t car, int32_t localX, int32_t localY) const {
+    if (car < 0 || car >= kCarCount) return Vec2{0, 0};
+    const Car& c = cars[car];
+    const int32_t width = c.sprite[2], height = c.sprite[3];
+    if (width == 0 || height == 0) return c.rear;
+    const int32_t along = Mul(localX, 512), across = Mul(localY, 512);
+    return Vec2{Add(Add(c.rear.x, Div(Mul(c.axis.x, along), width)), Div(Mul(c.up.x, across), height)),
+                Add(Add(c.rear.y, Div(Mul(c.axis.y, along), width)), Div(Mul(c.up.y, across), height))};
+}
