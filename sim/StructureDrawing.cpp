@@ -1,0 +1,133 @@
+// Drawing the structure onto the back surface through the world's view: the
+// construction grid, the tinted textured beams and the joint sprites.
+#include "core/Game.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Blit.h"
+#include "graphics/Line.h"
+#include "graphics/Polygon.h"
+#include "graphics/Rect.h"
+#include "graphics/Surface.h"
+#include "sim/MathTables.h"
+#include "sim/Structure.h"
+#include "sim/Wrap32.h"
+#include "world/World.h"
+
+namespace {
+
+const int32_t kTextureWidth = 128;   // the span filler's row length
+
+// Sprite-sheet regions: x, y, width, height.
+struct SpriteRegion {
+    int32_t x, y, width, height;
+};
+const SpriteRegion kFreeJoint = {16, 32, 8, 8};
+const SpriteRegion kAnchor = {24, 32, 8, 8};
+const SpriteRegion kHintRing = {32, 32, 32, 32};
+
+void DrawSprite(const Bitmap& sheet, int32_t zoom, Vec2 centre, const SpriteRegion& r) {
+    if (zoom == 0) {
+        Blit(sheet, centre.x - r.width / 2, centre.y - r.height / 2, r.x, r.y, r.width, r.height);
+    } else if (zoom > 0) {
+        BlitHalf(sheet, centre.x - r.width / 4, centre.y - r.height / 4, r.x, r.y, r.width, r.height);
+    } else {
+        BlitDouble(sheet, centre.x - r.width, centre.y - r.height, r.x, r.y, r.width, r.height);
+    }
+}
+
+// Tint level 0..15 of a beam's glow; 15 from a stress of 10 upward.
+int32_t TintLevel(int32_t glow) {
+    int32_t t = glow / 12 - 64;
+    t = (int32_t)((uint32_t)t << 8) / 150;
+    t >>= 4;
+    return t < 0 ? 0 : (t > 15 ? 15 : t);
+}
+
+}  // namespace
+
+void Structure::DrawGrid() {
+    if (simulating || !world || !game || !game->surface) return;
+    Surface& surface = *game->surface;
+    const int32_t shift = world->zoom + 9;
+    const int32_t g = 2048 >> shift;
+    if (g <= 0) return;
+    const int32_t x0 = (g - 1) & WrapNeg(world->camera.x);
+    const int32_t y0 = (g - 1) & WrapNeg(world->camera.y);
+    for (int32_t y = y0; y < surface.height; y += g)
+        for (int32_t x = x0; x < surface.width; x += g) DarkenPixel(surface, x, y);
+
+    // The train's line between the two banks, in the train modes only.
+    if (world->mode == 0 && jointCount >= 2) {
+        const Vec2 from = world->WorldToScreen(joints[1].homePos);
+        const Vec2 to = world->WorldToScreen(joints[0].homePos);
+        DarkenLine(surface, from.x, from.y, to.x, to.y);
+    }
+}
+
+void Structure::DrawBeams() {
+    // The drawn joints trail the simulated ones; this runs even when nothing
+    // can be drawn, so the lag does not depend on the art.
+    for (uint32_t i = 0; i < jointCount; ++i) {
+        Joint& j = joints[i];
+        const int32_t dx = WrapSub(j.pos.x, j.displayPos.x);
+        const int32_t dy = WrapSub(j.pos.y, j.displayPos.y);
+        if (dx > 128 || dx < -128) j.displayPos.x = WrapAdd(j.displayPos.x, dx >> 1);
+        if (dy > 128 || dy < -128) j.displayPos.y = WrapAdd(j.displayPos.y, dy >> 1);
+    }
+    if (!world || !game || !game->surface || !game->mathTables || !spriteSheet || spriteSheet->IsEmpty()) return;
+
+    Surface& surface = *game->surface;
+    uint16_t* artPalette = spriteSheet->palette;
+    const int32_t s = 2 - world->zoom;
+    for (uint32_t i = 0; i < beamCount; ++i) {
+        const Beam& beam = beams[i];
+        if (beam.broken || beam.jointA >= jointCount || beam.jointB >= jointCount || beam.material > 2) continue;
+        const Vec2 a = world->WorldToScreen(joints[beam.jointA].displayPos);
+        const Vec2 b = world->WorldToScreen(joints[beam.jointB].displayPos);
+        const Vec2 d = {WrapSub(b.x, a.x), WrapSub(b.y, a.y)};
+        const int32_t len = game->mathTables->TableLength(d);
+        if (len <= 0) continue;   // both ends on one point: no direction to draw along
+        const Vec2 w = {WrapMul(d.x, 1 << s) / len, WrapMul(d.y, 1 << s) / len};
+        const int32_t top = materials[beam.material].textureTop;
+        const int32_t bottom = materials[beam.material].textureBottom;
+        const int32_t span = 4 * (len - (len >> 1));
+
+        spriteSheet->palette = tintPalettes[TintLevel(beam.glow)];
+        // The texture repeats along the beam: a beam whose texture would run
+        // past the 128 texels of a row is drawn as pieces of 128 texels each,
+        // so no texel is taken from beyond the row. Beams up to 64 screen
+        // pixels are one piece, exactly as designed.
+        for (int32_t from = 0; from < span; from += kTextureWidth) {
+            const int32_t to = span - from > kTextureWidth ? from + kTextureWidth : span;
+            const Vec2 p = {a.x + (int32_t)((int64_t)d.x * from / span), a.y + (int32_t)((int64_t)d.y * from / span)};
+            const Vec2 q = {a.x + (int32_t)((int64_t)d.x * to / span), a.y + (int32_t)((int64_t)d.y * to / span)};
+            const int32_t u = to - from;
+            const PolygonVertex corners[4] = {
+                {p.x - w.y, p.y + w.x, 0, 0, top},
+                {p.x + w.y, p.y - w.x, 0, 0, bottom},
+                {q.x + w.y, q.y - w.x, 0, u, bottom},
+                {q.x - w.y, q.y + w.x, 0, u, top},
+            };
+            DrawTexturedPolygon(surface, TexturedSpan128, *spriteSheet, corners, 4);
+        }
+        spriteSheet->palette = artPalette;
+    }
+}
+
+void Structure::DrawJoints() {
+    if (!world || !spriteSheet || spriteSheet->IsEmpty()) return;
+    const int32_t zoom = world->zoom;
+    const uint32_t frame = (game && game->levelState) ? game->levelState->frameCounter : 0;
+    // The ring blinks over the anchors of an empty level while the build tool
+    // is chosen and no stroke holds a joint: 8 updates on, 8 off.
+    const bool hint = !(world->stylusDown && world->selectedJoint != -1) && world->tool == 0 && beamCount == 0 &&
+                      (frame & 8) == 0;
+    for (uint32_t i = 0; i < anchorCount && i < jointCount; ++i) {
+        const Vec2 at = world->WorldToScreen(joints[i].displayPos);
+        DrawSprite(*spriteSheet, zoom, at, kAnchor);
+        if (hint) DrawSprite(*spriteSheet, zoom, at, kHintRing);
+    }
+    for (uint32_t i = anchorCount; i < jointCount; ++i) {
+        if (joints[i].mass == 0) continue;   // no intact beam holds it
+        DrawSprite(*spriteSheet, zoom, world->WorldToScreen(joints[i].displayPos), kFreeJoint);
+    }
+}
