@@ -5,16 +5,20 @@
 #include "core/Log.h"
 #include "core/Ticks.h"
 #include "files/FileReader.h"
+#include "files/FileWriter.h"
 #include "files/Text.h"
 #include "files/WadArchive.h"
 #include "graphics/Surface.h"
 #include "platform/Clock.h"
 #include "sim/MathTables.h"
+#include "world/World.h"
 
 Game* gGame = nullptr;
 
 namespace {
 const uint32_t kFramePeriod = 33;   // milliseconds
+const int32_t kSavedGameVersion = 102;
+const int32_t kSavedTextSize = 20;   // description and pack name in a saved game
 }
 
 // ---- GameBase
@@ -81,12 +85,23 @@ Point GameBase::StylusPoint(Point p, bool upsideDown) const {
 }
 
 void GameBase::Update() {
-    // Later: the screen manager's UpdateScreens, then the World's update and
-    // its leave request (title) or pack-finished flag (level complete).
+    // Later: the screen manager's UpdateScreens comes first.
+    if (!world) return;
+    world->Update();
+    // The leave request is tested first.
+    if (world->leaveRequest) {
+        world->ShowTitle();
+    } else if (world->packFinished) {
+        world->ShowLevelComplete();
+    } else {
+        return;
+    }
+    delete world;
+    world = nullptr;
 }
 
 void GameBase::Draw() {
-    // Later: the World's drawing comes first.
+    if (world) world->Draw();
     if (!screens) PaceFrame();
     // Later: with a screen manager its Step draws the screens and paces the frame.
     if (surface) surface->Rotate180(UpsideDown());
@@ -161,9 +176,12 @@ void GameCore::Init() {
 }
 
 void GameCore::StartWorld(int32_t mode, const char* packName) {
-    // Needs the World: a new level state, then a World for the mode and pack.
-    (void)mode;
-    (void)packName;
+    delete levelState;
+    levelState = new LevelState(static_cast<Game*>(this));
+    delete world;
+    world = nullptr;
+    // Its construction loads the pack's first level.
+    world = new World(static_cast<Game*>(this), mode, packName);
 }
 
 void GameCore::SavedGameDescription(int32_t slot, char* out) {
@@ -182,14 +200,52 @@ void GameCore::SavedGameDescription(int32_t slot, char* out) {
 }
 
 void GameCore::LoadGame(int32_t slot) {
-    // Needs the World: the saved header, then a new World reads the body.
-    (void)slot;
+    char name[256];
+    SavedGameFileName(slot, name);
+    FileReader reader(static_cast<Game*>(this));
+    // A slot that does not open changes nothing: the game in play is kept
+    // rather than replaced by an empty one.
+    if (!reader.Open(name, true)) return;
+    delete world;
+    world = nullptr;
+
+    int32_t version = reader.ReadS32();
+    if (version > 101) {
+        char description[kSavedTextSize];
+        reader.ReadBytes(description, kSavedTextSize);
+    }
+    int32_t mode = reader.ReadS32();
+    char packName[kSavedTextSize + 1] = {};
+    // Version 101 has a pack name and no description.
+    if (version < 101) {
+        CopyText(packName, mode != 0 ? "Towers.exp" : "Bridges.exp");
+    } else {
+        reader.ReadBytes(packName, kSavedTextSize);
+    }
+    // Later: the screen manager's CloseAll.
+    StartWorld(mode, packName);
+    if (world) world->ReadSavedBody(reader);
+    reader.Close();
 }
 
 void GameCore::SaveGame(int32_t slot, const char* description) {
-    // Needs the World: the 48-byte header, then the World's body.
-    (void)slot;
-    (void)description;
+    // Nothing to save without a level in play.
+    if (!world) return;
+    char name[256];
+    SavedGameFileName(slot, name);
+    FileWriter writer(static_cast<Game*>(this));
+    // The writer replaces the file whole or not at all.
+    if (!writer.Open(name, false)) return;
+    char text[kSavedTextSize] = {};
+    for (int32_t i = 0; description && i < kSavedTextSize && description[i]; i++) text[i] = description[i];
+    writer.WriteU32(kSavedGameVersion);
+    writer.WriteBytes(text, kSavedTextSize);
+    writer.WriteU32((uint32_t)world->mode);
+    char pack[kSavedTextSize] = {};
+    for (int32_t i = 0; i < kSavedTextSize - 1 && world->packName[i]; i++) pack[i] = world->packName[i];
+    writer.WriteBytes(pack, kSavedTextSize);
+    world->WriteSavedBody(writer);
+    writer.Close();
 }
 
 // ---- Game

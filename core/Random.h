@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-class Random {
+#include "core/Heap.h"
+
+class Random : public HeapObject {
 public:
     Random();   // seeds the shared generator from Ticks
     // low + (((high - low) * (raw & 0x7FFF)) >> 15): from low up to, not including, high.

@@ -32,10 +32,14 @@ public:
     void DrawBack();
     void DrawMiddle();
     void DrawFront();
-    void TakePhotograph();
+    // Writes "Photograph.tga"; false when the frame is empty or too large,
+    // or the file cannot be written.
+    bool TakePhotograph();
     // Draws the placements from..to-1 with a camera (pixels at the current zoom).
     void DrawPlacements(int32_t from, int32_t to, Vec2 camera, Vec2 shake);
     void PlaceWaterSprites();
+    // The background tiled over the whole surface, without camera.
+    void DrawBackground();
 
     Game* game;
     World* world;
@@ -56,4 +60,12 @@ public:
     Placement* placements = nullptr;
     uint32_t placementCount = 0;
     WaterSprite* waterSprites[3] = {};
+
+private:
+    void FreeLevel();
+    void RemovePlacement(uint32_t k);
+    void Log(const char* text);
+    // Logs why, leaves the map without placements or bitmaps and the
+    // structure cleared; always false.
+    bool Refuse(const char* why);
 };

@@ -39,6 +39,12 @@ public:
     void Tick();
     void Draw();
 
+    // The gap label of the train modes while building: text 67, the gap
+    // between the banks in pixels, text 68 (text holds 1024 bytes). *at is the
+    // screen point of the banks' midpoint; the label is drawn centred on it,
+    // 16 pixels up. False when no label is shown.
+    bool GapLabel(char* text, Vec2* at) const;
+
     void ZoomIn();
     void ZoomOut();
     void NextMaterial();
@@ -67,6 +73,12 @@ public:
 
     void ShowTitle();
     void ShowLevelComplete();
+
+private:
+    // Zooms by change, keeping the world point at the screen centre in place.
+    void Zoom(int32_t change);
+
+public:
 
     Game* owner;
     Game* application;

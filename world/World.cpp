@@ -1,0 +1,326 @@
+// The level in play: construction and teardown, level loading, the paced
+// simulation tick, the view, the layered drawing and the birdsong.
+#include "world/World.h"
+
+#include "core/Game.h"
+#include "core/Ticks.h"
+#include "files/Text.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Surface.h"
+#include "sim/MathTables.h"
+#include "sim/Quake.h"
+#include "sim/Structure.h"
+#include "world/Map.h"
+#include "world/Train.h"
+#include "world/WorldObject.h"
+
+namespace {
+const int32_t kObjectCapacity = 500;
+const int32_t kMaxTicksPerUpdate = 3;
+const int32_t kStepsPerTick = 10;
+const int32_t kStallLimit = 100;   // ms the tick clock may drift before it is reset
+const int32_t kEdgeMargin = 13;
+const int32_t kBirdsongEffect = 8;
+const int32_t kBirdsongVolume = 32;
+
+inline int32_t WrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
+inline int32_t WrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+}  // namespace
+
+World::World(Game* game, int32_t newMode, const char* newPackName) : owner(game), application(game) {
+    // Stopping the music waits for the sound system.
+    mode = newMode;
+    random = new Random;
+    if (random) random->value = (int32_t)Ticks();
+
+    objects = new ObjectList(kObjectCapacity);
+    map = new Map(game, this);
+    structure = new Structure(game, this);
+    // The undo history comes with structure editing; undo stays empty.
+
+    material = 0;
+    selectedJoint = 0;
+    tool = 0;
+
+    // The bridge and tower screens come later; screen stays empty.
+    if (mode == 0) train = new Train(this);
+
+    if (newPackName) {
+        int32_t n = 0;
+        // The name is cut to fit its 20 bytes.
+        while (n < (int32_t)sizeof packName - 1 && newPackName[n]) {
+            packName[n] = newPackName[n];
+            n++;
+        }
+        packName[n] = 0;
+    }
+
+    LoadLevel();
+
+    for (int32_t i = 0; i < 3; i++) {
+        Bird* bird = new Bird(this);
+        if (bird) AddObject(bird);
+    }
+    if (RandomRange(0, 100) > 70) {
+        Boat* boat = new Boat(this);
+        if (boat) AddObject(boat);
+    }
+
+    sprites = new Bitmap(game ? game->surface : nullptr);
+    if (sprites) sprites->LoadFromFile(game, "Train.tga");
+
+    uint32_t now = Ticks();
+    tickClock = now;
+    nextBirdsong = now + (uint32_t)RandomRange(2000, 10000);
+    birdsongCount = RandomRange(0, 3);
+}
+
+World::~World() {
+    delete random;
+    random = nullptr;
+    // The map's water sprites take themselves out of the object list.
+    delete map;
+    map = nullptr;
+    delete structure;
+    structure = nullptr;
+    // The in-game screen will be destroyed here once it exists.
+    delete train;
+    train = nullptr;
+    if (objects) {
+        objects->DestroyAll();
+        delete objects;
+        objects = nullptr;
+    }
+    delete sprites;
+    sprites = nullptr;
+    // The undo history will be destroyed here once it exists.
+}
+
+bool World::LoadLevel() {
+    // Clearing the undo history comes with editing.
+    if (application) application->Log("<World::LoadLevel>");
+    tool = 0;
+    if (!map || !structure) return false;
+    if (!map->Load() || structure->jointCount <= 1) return false;
+    OnResetSimulation();
+    zoom = 0;
+    CentreView();
+    // The in-game screen hears of the new level here once it exists.
+    if (application) application->Log("</World::LoadLevel>");
+    // The first material the level allows, looking upward from the current one.
+    for (int32_t i = 0; i < 3; i++) {
+        if (map->beamLimits[material] == 0) material = (material + 1) % 3;
+    }
+    return true;
+}
+
+void World::OnResetSimulation() {
+    if (application) application->Log("<World::OnResetSimulation>");
+    if (structure) structure->Reset();
+    if (train) train->Reset();
+    if (application) application->Log("</World::OnResetSimulation>");
+}
+
+void World::StartTest() {
+    if (structure) structure->StartTest();
+    if (train) train->Start();
+}
+
+bool World::IsSimulating() const { return structure && structure->simulating; }
+
+void World::Update() {
+    uint32_t now = Ticks();
+
+    for (int32_t ticks = 0; tickClock < now && ticks < kMaxTicksPerUpdate; ticks++) Tick();
+
+    // No catching up after a stall: a slow frame slows the game down.
+    int64_t drift = (int64_t)(int32_t)(tickClock - now);
+    if (drift > kStallLimit || drift < -kStallLimit) tickClock = now;
+
+    if (stylusDown) {
+        int32_t d = zoom == 0 ? 4 : (zoom > 0 ? 2 : 8);
+        Surface* surface = application ? application->surface : nullptr;
+        int32_t width = surface ? surface->width : 0;
+        int32_t height = surface ? surface->height : 0;
+        Vec2 s = WorldToScreen(pointer);
+        if (s.x < kEdgeMargin && CanScrollLeft()) camera.x -= d;
+        if (s.x >= width - kEdgeMargin && CanScrollRight()) camera.x += d;
+        if (s.y < kEdgeMargin && CanScrollUp()) camera.y -= d;
+        if (s.y >= height - kEdgeMargin && CanScrollDown()) camera.y += d;
+        // The world point under a resting stylus moves with the view.
+        pointer = ScreenToWorld(s);
+    }
+
+    if (application && application->levelState) application->levelState->frameCounter++;
+
+    if (now > nextBirdsong) {
+        int32_t k = RandomRange(0, 6);
+        if (application) {
+            application->SetEffectVolume(kBirdsongEffect + k, kBirdsongVolume);
+            application->PlayEffect(kBirdsongEffect + k);
+        }
+        nextBirdsong = now + (uint32_t)RandomRange(0, 2000);
+        int32_t before = birdsongCount;
+        birdsongCount--;
+        if (before < 0) {
+            birdsongCount = RandomRange(2, 5);
+            nextBirdsong += (uint32_t)RandomRange(5000, 20000);
+        }
+    }
+}
+
+void World::Tick() {
+    if (objects) {
+        // From the end, so an object that destroys itself skips no other.
+        for (int32_t i = objects->count - 1; i >= 0; i--) {
+            if (i < objects->count) objects->items[i]->Update();
+        }
+        thinkIndex++;
+        if (thinkIndex > objects->count) thinkIndex = 0;
+        if (thinkIndex < objects->count) objects->items[thinkIndex]->Think();
+    }
+    for (int32_t i = 0; i < kStepsPerTick; i++) {
+        if (structure) structure->Step();
+        if (train) train->Step();
+    }
+    UpdateWind();
+    if (structure) structure->Evaluate();
+    tickClock += kTickMs;
+}
+
+void World::Draw() {
+    if (!map || !structure) return;
+    map->DrawBack();
+    map->DrawMiddle();
+    bool simulating = IsSimulating();
+    if (!simulating) structure->DrawGrid();
+    // The in-game screen's world layer is drawn here once it exists.
+
+    // The gap label needs the small outlined font, which comes with the fonts;
+    // until then GapLabel composes the text and nothing is drawn.
+
+    if (objects) {
+        for (int32_t i = 0; i < objects->count; i++) objects->items[i]->Draw();
+    }
+    if (train) train->Draw();
+    structure->DrawBeams();
+    map->DrawFront();
+    structure->DrawJoints();
+    // The rubber band of the build tool comes with editing; the in-game
+    // screen's update and drawing and the hint label come with the screens.
+}
+
+bool World::GapLabel(char* text, Vec2* at) const {
+    // Only in the train modes and while building.
+    if (mode != 0 || IsSimulating() || !structure || structure->jointCount < 2 || !application) return false;
+    Vec2 j0 = structure->joints[0].homePos;
+    Vec2 j1 = structure->joints[1].homePos;
+    CopyText(text, application->Text(67));
+    char number[16];
+    FormatDecimal(number, WrapSub(j1.x, j0.x) >> 10);
+    AppendText(text, number);
+    AppendText(text, application->Text(68));
+    Vec2 middle = {WrapAdd(j0.x, j1.x) >> 1, WrapAdd(j0.y, j1.y) >> 1};
+    *at = WorldToScreen(middle);
+    return true;
+}
+
+void World::ZoomIn() {
+    if (zoom == -1) return;
+    Zoom(-1);
+}
+
+void World::ZoomOut() {
+    if (zoom == 1) return;
+    Zoom(1);
+}
+
+void World::Zoom(int32_t change) {
+    // The world point at the centre of the screen stays there.
+    Surface* surface = application ? application->surface : nullptr;
+    Vec2 centre = {surface ? surface->width >> 1 : 0, surface ? surface->height >> 1 : 0};
+    Vec2 m = ScreenToWorld(centre);
+    zoom += change;
+    CentreView();
+    camera = Vec2{0, 0};
+    Vec2 s = WorldToScreen(m);
+    camera = Vec2{s.x - centre.x, s.y - centre.y};
+}
+
+void World::NextMaterial() { material = (material + 1) % 3; }
+
+void World::CentreView() {
+    Surface* surface = application ? application->surface : nullptr;
+    int32_t width = surface ? surface->width : 0;
+    int32_t height = surface ? surface->height : 0;
+    camera = Vec2{0, 0};
+    Vec2 c = WorldToScreen(structure ? structure->BoundsCentre() : Vec2{0, 0});
+    camera = Vec2{c.x - (width >> 1), c.y - (height >> 1)};
+    // Never more than 40 pixels below the water line, measured at zoom 0, as designed.
+    int32_t lowest = ((map ? map->waterLevel : 0) >> 9) - height + 40;
+    if (camera.y > lowest) camera.y = lowest;
+    homeCamera = camera;
+}
+
+bool World::CanScrollLeft() const { return map && WorldToScreen(map->frameTopLeft).x < 8; }
+
+bool World::CanScrollRight() const {
+    Surface* surface = application ? application->surface : nullptr;
+    return map && surface && WorldToScreen(map->frameBottomRight).x > surface->width - 8;
+}
+
+bool World::CanScrollUp() const { return map && WorldToScreen(map->frameTopLeft).y < 16; }
+
+bool World::CanScrollDown() const {
+    Surface* surface = application ? application->surface : nullptr;
+    if (!map || !structure || !surface) return false;
+    int32_t h = surface->height;
+    int32_t minX, minY, maxX, maxY;
+    structure->Bounds(&minX, &minY, &maxX, &maxY);
+    int32_t joints = WorldToScreen(Vec2{0, maxY}).y - h + 40;
+    int32_t water = WorldToScreen(Vec2{0, map->waterLevel}).y - h + 20;
+    return (joints > water ? joints : water) > 0;
+}
+
+Vec2 World::WorldToScreen(Vec2 p) const {
+    int32_t shift = zoom + 9;
+    return Vec2{WrapSub(p.x >> shift, camera.x), WrapSub(p.y >> shift, camera.y)};
+}
+
+Vec2 World::ScreenToWorld(Vec2 s) const {
+    int32_t shift = zoom + 9;
+    return Vec2{(int32_t)((uint32_t)WrapAdd(s.x, camera.x) << shift),
+                (int32_t)((uint32_t)WrapAdd(s.y, camera.y) << shift)};
+}
+
+int32_t World::RandomRange(int32_t low, int32_t high) { return random ? random->Range(low, high) : low; }
+
+void World::AddObject(WorldObject* object) {
+    if (objects && object) objects->Add(object);
+}
+
+void World::RemoveObject(WorldObject* object) {
+    if (objects) objects->Remove(object);
+}
+
+Vec2 World::QuakeOffset() const {
+    if (!IsSimulating() || !application || !application->mathTables || !map) return Vec2{0, 0};
+    return QuakeOffsetFor(*application->mathTables, structure->stepCount, map->quakeAmplitude);
+}
+
+void World::UpdateWind() {
+    if (!structure) return;
+    if (mode == 0 || !application || !application->mathTables) {
+        structure->wind = 0;
+        return;
+    }
+    structure->wind = application->mathTables->SineTable[(tickClock >> 2) & 1023] >> 4;
+}
+
+void World::ShowTitle() {
+    // Pushes the title screen once the front-end screens exist.
+}
+
+void World::ShowLevelComplete() {
+    // Pushes the level complete screen once the in-game screens exist.
+}

@@ -1,0 +1,86 @@
+// The World's files: structure files (the player's construction for a passed
+// level), moving between levels, and the body of a saved game.
+#include "world/World.h"
+
+#include "core/Game.h"
+#include "files/FileReader.h"
+#include "files/FileWriter.h"
+#include "files/Text.h"
+#include "sim/Structure.h"
+
+namespace {
+int32_t LevelIndex(const Game* game) { return game && game->levelState ? game->levelState->levelIndex : 0; }
+
+// Back to the level's anchors alone, as the level loaded them.
+void KeepAnchorsOnly(Structure* structure) {
+    if (structure->jointCount > structure->anchorCount) structure->jointCount = structure->anchorCount;
+    structure->beamCount = 0;
+    structure->Reset();
+}
+}  // namespace
+
+void World::StructureFileName(const char* packName, int32_t levelIndex, char* out) {
+    // out holds 256 bytes; a pack name has at most 19 characters.
+    int32_t n = 0;
+    while (n < 19 && packName[n]) {
+        out[n] = packName[n];
+        n++;
+    }
+    out[n] = 0;
+    ReplaceFirst(out, "s.exp", "");
+    ReplaceFirst(out, ".exp", "");
+    FormatDecimal(out + TextLength(out), levelIndex);
+    AppendText(out, ".grd");
+}
+
+bool World::SaveStructureFile() {
+    if (!structure) return false;
+    char name[256];
+    StructureFileName(packName, LevelIndex(application), name);
+    FileWriter writer(application);
+    if (!writer.Open(name, false)) return false;
+    structure->Write(writer);
+    return writer.Close();
+}
+
+bool World::LoadStructureFile() {
+    if (!structure) return false;
+    char name[256];
+    StructureFileName(packName, LevelIndex(application), name);
+    FileReader reader(application);
+    // A missing or damaged file leaves the level as it loaded (its anchors,
+    // reset) rather than reading zeros into an empty structure.
+    bool loaded = reader.Open(name, false) && structure->Read(reader);
+    reader.Close();
+    if (!loaded) KeepAnchorsOnly(structure);
+    return loaded;
+}
+
+void World::GoToLevel(int32_t index) {
+    if (application && application->levelState) application->levelState->levelIndex = index;
+    LoadLevel();
+    LoadStructureFile();
+}
+
+void World::NextLevel() {
+    // The construction is saved as built, for the level just passed.
+    SaveStructureFile();
+    if (application && application->levelState) application->levelState->levelIndex++;
+    if (!LoadLevel()) packFinished = 1;
+}
+
+void World::WriteSavedBody(FileWriter& writer) {
+    writer.WriteU32((uint32_t)LevelIndex(application));
+    if (structure) structure->Write(writer);
+}
+
+bool World::ReadSavedBody(FileReader& reader) {
+    int32_t level = reader.ReadS32();
+    if (application && application->levelState) application->levelState->levelIndex = level;
+    LoadLevel();
+    if (!structure) return false;
+    bool loaded = structure->Read(reader);
+    if (!loaded) KeepAnchorsOnly(structure);
+    OnResetSimulation();
+    return loaded;
+}
