@@ -5,6 +5,8 @@
 int ToolBtm(int argc, char** argv);     // btm IN.tga OUT.btm
 int ToolTga(int argc, char** argv);     // tga IN.btm OUT.tga
 int ToolWad(int argc, char** argv);     // wad OUT.dat DIR
+int ToolLevels(int argc, char** argv);  // levels SRC... -o PACK.exp [--grd-dir DIR]
+int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level N [...]
 
 // True when the arguments ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(int argc, char** argv);

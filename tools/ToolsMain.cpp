@@ -15,6 +15,8 @@ const Subcommand kSubcommands[] = {
     {"btm", ToolBtm, "btm IN.tga OUT.btm     encode a TGA picture into the game's BTM cache form"},
     {"tga", ToolTga, "tga IN.btm OUT.tga     decode a BTM picture into a 32-bit TGA"},
     {"wad", ToolWad, "wad OUT.dat DIR        pack every file under DIR into an archive"},
+    {"levels", ToolLevels, "levels SRC... -o PACK.exp [--grd-dir DIR]   compile level sources into a level pack"},
+    {"verify", ToolVerify, "verify --data DIR --pack NAME --level N [--structure FILE.grd] ...   run one test headless"},
 };
 
 void PrintUsage(FILE* to) {

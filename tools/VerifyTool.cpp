@@ -1,0 +1,260 @@
+// The verify subcommand: one test run of a level, headless, through the same
+// World, Map, Structure and Train code as the game, on a virtual clock that
+// starts at 0 and moves 33 ms per world update.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/Heap.h"
+#include "files/FileReader.h"
+#include "graphics/Surface.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Screenshot.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "sim/Structure.h"
+#include "tools/Tools.h"
+#include "world/Map.h"
+#include "world/Train.h"
+#include "world/World.h"
+
+namespace {
+const char kVerifyUsage[] =
+    "usage: beamset-tools verify --data DIR --pack NAME --level N [--structure FILE.grd]\n"
+    "                            [--ticks T] [--dump-at TICK]... [--shot TICK:FILE.png]...\n"
+    "Loads level N (from 0) of the pack NAME in the data directory DIR (mode 1 for\n"
+    "Towers.exp, mode 0 otherwise), reads the structure file if given, starts the\n"
+    "test run and runs one simulation tick per world update on a virtual clock\n"
+    "from 0 ms, 33 ms per update, until the verdict or T updates (default 3000).\n"
+    "Bridge packs: passed when the train has crossed, failed when a car derails.\n"
+    "Towers: judged when the frame counter passes the start + 250, by whether the\n"
+    "top of the structure reaches the target line.\n"
+    "--dump-at K prints a JSON line of the state at the end of tick K (0: before\n"
+    "the first tick); --shot K:FILE draws the scene (no in-game screen) then.\n"
+    "Ticks after the verdict are not run. Last line:\n"
+    "  result=passed|failed|undecided ticks=N steps=S highest=H lowest=L average=A broken=B fallen=F\n"
+    "Exit status: 0 passed, 1 failed or undecided, 2 bad input.\n";
+
+const int32_t kJudgeFrames = 250;   // the tower screen's wait before its verdict
+const int32_t kMaxTicks = 1000000;
+
+struct Shot {
+    int32_t tick;
+    std::string path;
+};
+
+struct VerifyOptions {
+    const char* data = nullptr;
+    const char* pack = nullptr;
+    int32_t level = -1;
+    const char* structure = nullptr;
+    int32_t ticks = 3000;
+    std::vector<int32_t> dumps;
+    std::vector<Shot> shots;
+};
+
+int BadInput(const std::string& why) {
+    std::fprintf(stderr, "beamset-tools verify: %s\n", why.c_str());
+    return 2;
+}
+
+bool ParseCount(const char* text, int32_t low, int32_t high, int32_t* out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != 0 || v < low || v > high) return false;
+    *out = (int32_t)v;
+    return true;
+}
+
+// Returns 0 when the options are usable, else the exit status (2).
+int ParseOptions(int argc, char** argv, VerifyOptions* o) {
+    for (int i = 0; i < argc; i++) {
+        std::string a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!value) return BadInput("option '" + a + "' needs a value (see --help)");
+        i++;
+        if (a == "--data") {
+            o->data = value;
+        } else if (a == "--pack") {
+            o->pack = value;
+        } else if (a == "--level") {
+            if (!ParseCount(value, 0, 1000000, &o->level)) return BadInput(std::string("level '") + value + "' is not a number from 0");
+        } else if (a == "--structure") {
+            o->structure = value;
+        } else if (a == "--ticks") {
+            if (!ParseCount(value, 0, kMaxTicks, &o->ticks)) return BadInput(std::string("ticks '") + value + "' is not a number from 0 to 1000000");
+        } else if (a == "--dump-at") {
+            int32_t k;
+            if (!ParseCount(value, 0, kMaxTicks, &k)) return BadInput(std::string("dump tick '") + value + "' is not a number from 0");
+            o->dumps.push_back(k);
+        } else if (a == "--shot") {
+            const char* colon = std::strchr(value, ':');
+            int32_t k;
+            if (!colon || colon[1] == 0 || !ParseCount(std::string(value, colon).c_str(), 0, kMaxTicks, &k))
+                return BadInput(std::string("shot '") + value + "' is not TICK:FILE.png");
+            o->shots.push_back(Shot{k, colon + 1});
+        } else {
+            return BadInput("unknown option '" + a + "' (see --help)");
+        }
+    }
+    if (!o->data || !o->pack || o->level < 0) return BadInput("--data, --pack and --level are required (see --help)");
+    if (std::strlen(o->pack) >= 20) return BadInput(std::string("pack name '") + o->pack + "' is longer than 19 characters");
+    if (std::strchr(o->pack, '/') || std::strchr(o->pack, '\\'))
+        return BadInput(std::string("pack name '") + o->pack + "' must be a file name inside the data directory");
+    return 0;
+}
+
+void DumpState(const World& world, int32_t tick) {
+    const Structure& s = *world.structure;
+    std::printf("{\"tick\":%d,\"step\":%d,\"joints\":[", tick, s.stepCount);
+    for (uint32_t i = 0; i < s.jointCount; i++) {
+        const Joint& j = s.joints[i];
+        std::printf("%s[%d,%d,%d,%d,%d]", i ? "," : "", j.pos.x, j.pos.y, j.vel.x, j.vel.y, j.mass);
+    }
+    std::printf("],\"beams\":[");
+    for (uint32_t i = 0; i < s.beamCount; i++) {
+        const Beam& b = s.beams[i];
+        std::printf("%s[%d,%d,%d,%d]", i ? "," : "", b.broken, b.stress, b.peakPercent, b.glow);
+    }
+    std::printf("],\"cars\":[");
+    if (world.train) {
+        for (int32_t i = 0; i < Train::kCarCount; i++) {
+            const Car& c = world.train->cars[i];
+            std::printf("%s[%d,%d,%d,%d,%d,%d,%d,%d,%d,%d]", i ? "," : "", c.rear.x, c.rear.y, c.middle.x, c.middle.y,
+                        c.front.x, c.front.y, c.rearOff, c.middleOff, c.frontOff, c.coupled);
+        }
+    }
+    std::printf("],\"highest\":%d,\"lowest\":%d,\"average\":%d}\n", s.highestPercent, s.lowestPeak, s.bestAverage);
+    std::fflush(stdout);
+}
+
+// The scene as the game draws it, without the in-game screen (its panels and
+// the tower's height scale belong to the screen, not to the scene).
+void DrawScene(World* world) {
+    Screen* screen = world->screen;
+    world->screen = nullptr;
+    world->Draw();
+    world->screen = screen;
+}
+
+bool TargetReached(const World& world) {
+    int32_t left, top, right, bottom;
+    world.structure->Bounds(&left, &top, &right, &bottom);
+    return world.map->targetLevel >= top;
+}
+
+int32_t BrokenBeams(const Structure& s) {
+    int32_t n = 0;
+    for (uint32_t i = 0; i < s.beamCount; i++) n += s.beams[i].broken ? 1 : 0;
+    return n;
+}
+
+int Run(const VerifyOptions& o) {
+    Game* game = new Game;
+    uint16_t* pixels = (uint16_t*)HeapAlloc(320 * 240 * sizeof(uint16_t));
+    if (!game || !game->surface || !pixels) return BadInput("out of memory");
+    game->SetBaseDirectory(o.data);
+    game->surface->Setup(320, 240, pixels, 5, 6, 5);
+
+    {
+        FileReader probe(game);
+        if (!probe.Open(o.pack, false))
+            return BadInput(std::string("cannot open pack '") + o.pack + "' in '" + o.data + "'");
+    }
+    int32_t mode = std::strcmp(o.pack, "Towers.exp") == 0 ? 1 : 0;
+    game->levelState = new LevelState(game);
+    if (!game->levelState) return BadInput("out of memory");
+    game->levelState->levelIndex = o.level;
+    World* world = new World(game, mode, o.pack);
+    if (!world || !world->structure || !world->map) return BadInput("out of memory");
+    game->world = world;
+    // The world's constructor loaded the level; this is how its LoadLevel fails.
+    if (world->map->placementCount == 0 || world->structure->jointCount < 2)
+        return BadInput(std::string("pack '") + o.pack + "' has no usable level " + std::to_string(o.level));
+    if (mode == 0 && !world->train) return BadInput("out of memory");
+
+    if (o.structure) {
+        FileReader reader(nullptr);
+        if (!reader.Open(o.structure, false))
+            return BadInput(std::string("cannot open structure file '") + o.structure + "'");
+        if (!world->structure->Read(reader))
+            return BadInput(std::string("structure file '") + o.structure + "' is damaged or does not fit the level");
+    }
+
+    int32_t lastShot = -1;
+    for (const Shot& s : o.shots) lastShot = s.tick > lastShot ? s.tick : lastShot;
+    auto atTick = [&](int32_t tick) -> bool {
+        for (int32_t k : o.dumps) {
+            if (k == tick) DumpState(*world, tick);
+        }
+        for (const Shot& s : o.shots) {
+            if (s.tick != tick) continue;
+            if (!WritePng(s.path.c_str(), pixels, 320, 240, 320 * (int32_t)sizeof(uint16_t))) {
+                BadInput("cannot write shot '" + s.path + "'");
+                return false;
+            }
+        }
+        return true;
+    };
+
+    world->StartTest();
+    const uint32_t testStartFrame = game->levelState->frameCounter;
+    if (lastShot >= 0) DrawScene(world);
+    if (!atTick(0)) return 2;
+
+    const char* result = "undecided";
+    int32_t tick = 0;
+    while (tick < o.ticks) {
+        PlatformSleep(World::kTickMs);
+        world->Update();
+        tick++;
+        if (tick <= lastShot) DrawScene(world);
+        if (!atTick(tick)) return 2;
+        if (mode == 0) {
+            // The bridge screen's polling order: the failure first, then the crossing.
+            if (world->train->HasFailed()) {
+                result = "failed";
+                break;
+            }
+            if (world->train->HasPassed()) {
+                result = "passed";
+                break;
+            }
+        } else if (game->levelState->frameCounter > testStartFrame + kJudgeFrames) {
+            result = TargetReached(*world) ? "passed" : "failed";
+            break;
+        }
+    }
+
+    const Structure& s = *world->structure;
+    std::printf("heap inUse=%u highWater=%u\n", ProgramHeap().BytesInUse(), ProgramHeap().HighWaterMark());
+    std::printf("result=%s ticks=%d steps=%d highest=%d lowest=%d average=%d broken=%d fallen=%d\n", result, tick,
+                s.stepCount, s.highestPercent, s.lowestPeak, s.bestAverage, BrokenBeams(s),
+                world->train ? world->train->fallenCount : 0);
+    std::fflush(stdout);
+    return std::strcmp(result, "passed") == 0 ? 0 : 1;
+}
+}
+
+int ToolVerify(int argc, char** argv) {
+    if (WantsHelp(argc, argv)) {
+        std::fputs(kVerifyUsage, stdout);
+        return 0;
+    }
+    VerifyOptions options;
+    int status = ParseOptions(argc, argv, &options);
+    if (status != 0) return status;
+    // A virtual clock of our own, at 0 ms: the world's random numbers are
+    // seeded from it, so every run of a level is the same.
+    HeadlessBackend backend(-1, nullptr);
+    SetPlatformBackend(&backend);
+    status = Run(options);
+    SetPlatformBackend(nullptr);
+    return status;
+}
