@@ -8,20 +8,15 @@
 #include "graphics/Polygon.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
+#include "sim/Wrap32.h"
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 
-namespace {
+// Sums and products wrap (Wrap32.h): a car fallen for hours or a wild
+// structure may leave the 32-bit range, which must not be undefined.
 
-// Positions far outside any level (a car fallen for hours, a wild structure)
-// may leave the 32-bit range; the sums and products wrap as on the target
-// instead of being undefined.
-inline int32_t Add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-inline int32_t Sub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-inline int32_t Mul(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
-// Truncating division; b is never 0. INT32_MIN / -1 wraps instead of trapping.
-inline int32_t Div(int32_t a, int32_t b) { return b == -1 ? Sub(0, a) : a / b; }
+namespace {
 
 struct CarKind {
     int32_t sprite[4];
@@ -81,14 +76,14 @@ void Train::Reset() {
             car.rear.x = (int32_t)((uint32_t)((bank.homePos.x >> 9) - 80) << 9);
             car.rear.y = (int32_t)((uint32_t)((bank.homePos.y >> 9) - 3) << 9);
         } else {
-            car.rear.x = Sub(cars[i - 1].rear.x, car.sprite[2] * 512 + 1024);
+            car.rear.x = WrapSub(cars[i - 1].rear.x, car.sprite[2] * 512 + 1024);
             car.rear.y = cars[i - 1].rear.y;
         }
-        car.front.x = Add(car.rear.x, car.sprite[2] * 512);
+        car.front.x = WrapAdd(car.rear.x, car.sprite[2] * 512);
         car.front.y = car.rear.y;
         // The shift of the sum is the designed midpoint, wrap and all.
-        car.middle.x = Add(car.rear.x, car.front.x) >> 1;
-        car.middle.y = Add(car.rear.y, car.front.y) >> 1;
+        car.middle.x = WrapAdd(car.rear.x, car.front.x) >> 1;
+        car.middle.y = WrapAdd(car.rear.y, car.front.y) >> 1;
         car.rearVel = car.middleVel = car.frontVel = Vec2{0, 0};
         car.coupled = 1;
         car.rearOff = car.middleOff = car.frontOff = 0;
@@ -108,21 +103,23 @@ bool Train::RailHeight(Vec2 p, int32_t* height) {
     const Vec2 j0 = structure->joints[0].pos;
     const Vec2 j1 = structure->joints[1].pos;
     if (p.x < j0.x) {
-        *height = Sub(j0.y, 1024);
+        *height = WrapSub(j0.y, 1024);
         return true;
     }
     if (p.x > j1.x) {
-        *height = Sub(j1.y, 1024);
+        *height = WrapSub(j1.y, 1024);
         return true;
     }
     uint32_t beamCount = structure->beamCount;
     if (beamCount > (uint32_t)Structure::kMaxBeams) beamCount = Structure::kMaxBeams;
+    uint32_t jointCount = structure->jointCount;
+    if (jointCount > (uint32_t)Structure::kMaxJoints) jointCount = Structure::kMaxJoints;
     for (uint32_t i = 0; i < beamCount; i++) {
         const Beam& beam = structure->beams[i];
         // A failed beam carries nothing, the train included.
         if (beam.broken) continue;
         if (beam.material >= 3 || !structure->materials[beam.material].compressible) continue;
-        if (beam.jointA >= (uint32_t)Structure::kMaxJoints || beam.jointB >= (uint32_t)Structure::kMaxJoints) continue;
+        if (beam.jointA >= jointCount || beam.jointB >= jointCount) continue;
         Joint& a = structure->joints[beam.jointA];
         Joint& b = structure->joints[beam.jointB];
         const Vec2 A = a.pos;
@@ -131,20 +128,20 @@ bool Train::RailHeight(Vec2 p, int32_t* height) {
         if (A.x == B.x) continue;
         bool covers = A.x < B.x ? (p.x >= A.x && p.x <= B.x) : (p.x >= B.x && p.x <= A.x);
         if (!covers) continue;
-        int32_t rise = Sub(B.y, A.y);
+        int32_t rise = WrapSub(B.y, A.y);
         if (rise < -4096 || rise > 4096) continue;
-        int32_t level = Sub(A.y, j0.y);
+        int32_t level = WrapSub(A.y, j0.y);
         if (level < -4096 || level > 4096) continue;
 
-        int32_t run = Sub(B.x, A.x);
-        int32_t along = Sub(p.x, A.x);
-        int32_t h = Sub(Add(A.y, Div(Mul(rise, along), run)), 1536);
+        int32_t run = WrapSub(B.x, A.x);
+        int32_t along = WrapSub(p.x, A.x);
+        int32_t h = WrapSub(WrapAdd(A.y, WrapDiv(WrapMul(rise, along), run)), 1536);
         *height = h;
-        int32_t gap = Sub(h, p.y);
+        int32_t gap = WrapSub(h, p.y);
         if (active && gap > -1024 && gap < 1024) {
-            int32_t w = Div(Mul(along, kDeckLoad), run);
-            a.vel.y = Add(a.vel.y, w);
-            b.vel.y = Add(b.vel.y, kDeckLoad - w);
+            int32_t w = WrapDiv(WrapMul(along, kDeckLoad), run);
+            a.vel.y = WrapAdd(a.vel.y, w);
+            b.vel.y = WrapAdd(b.vel.y, kDeckLoad - w);
         }
         return true;
     }
@@ -163,12 +160,12 @@ static bool RollOnRail(Train& train, int32_t car, Vec2 point, Vec2& velocity, ui
         return false;
     }
     if (point.y > h) {
-        int32_t depth = Sub(h, point.y);
-        int32_t pushed = Add(velocity.y, depth);
-        velocity.y = Sub(pushed, Add(pushed, 16) >> 5);
+        int32_t depth = WrapSub(h, point.y);
+        int32_t pushed = WrapAdd(velocity.y, depth);
+        velocity.y = WrapSub(pushed, WrapAdd(pushed, 16) >> 5);
         if (car == 0) {
             if (train.active)
-                velocity.x = Add(velocity.x, kDrive);
+                velocity.x = WrapAdd(velocity.x, kDrive);
             else
                 velocity.x -= velocity.x >> 5;
         }
@@ -187,9 +184,9 @@ static void FallPassenger(Train& train, Car& car) {
     if (cargo.fallen) return;
     cargo.fallen = 1;
     train.fallenCount++;
-    Vec2 position = {Add(car.rear.x, cargo.localX * 512), Sub(Add(car.rear.y, cargo.localY * 512), cargo.height * 512)};
-    Vec2 velocity = {Add(Add(car.rearVel.x, car.middleVel.x), car.frontVel.x) / 3,
-                     Add(Add(car.rearVel.y, car.middleVel.y), car.frontVel.y) / 3};
+    Vec2 position = {WrapAdd(car.rear.x, cargo.localX * 512), WrapSub(WrapAdd(car.rear.y, cargo.localY * 512), cargo.height * 512)};
+    Vec2 velocity = {WrapAdd(WrapAdd(car.rearVel.x, car.middleVel.x), car.frontVel.x) / 3,
+                     WrapAdd(WrapAdd(car.rearVel.y, car.middleVel.y), car.frontVel.y) / 3};
     FallingPassenger* passenger = new FallingPassenger(world, position, velocity, world->sprites, cargo.spriteX, 84);
     if (passenger) world->AddObject(passenger);
 }
@@ -197,13 +194,13 @@ static void FallPassenger(Train& train, Car& car) {
 // Pulls two points toward a given separation; the force on each is the
 // length error times the offset, both in 1/32 pixel.
 static inline void Pull(Vec2& toward, Vec2& back, int32_t a, int32_t dx, int32_t dy) {
-    toward.x = Add(toward.x, Mul(a, dx));
-    toward.y = Add(toward.y, Mul(a, dy));
-    back.x = Sub(back.x, Mul(a, dx));
-    back.y = Sub(back.y, Mul(a, dy));
+    toward.x = WrapAdd(toward.x, WrapMul(a, dx));
+    toward.y = WrapAdd(toward.y, WrapMul(a, dy));
+    back.x = WrapSub(back.x, WrapMul(a, dx));
+    back.y = WrapSub(back.y, WrapMul(a, dy));
 }
 
-static inline int32_t Offset(int32_t to, int32_t from) { return Add(Sub(to, from), 8) >> 4; }
+static inline int32_t Offset(int32_t to, int32_t from) { return WrapAdd(WrapSub(to, from), 8) >> 4; }
 
 void Train::Step() {
     stepCount++;
@@ -225,9 +222,9 @@ void Train::Step() {
     }
 
     int32_t decayed = speed - (speed >> 6);
-    int32_t driven = Add(cars[0].middleVel.x, 4) >> 3;
+    int32_t driven = WrapAdd(cars[0].middleVel.x, 4) >> 3;
     speed = decayed > driven ? decayed : driven;
-    if (speed > 1024) odometer = Add(odometer, (speed + 128) >> 8);
+    if (speed > 1024) odometer = WrapAdd(odometer, (speed + 128) >> 8);
 
     const int32_t waterLevel = world->map ? world->map->waterLevel : 0;
     bool lost = false;
@@ -238,9 +235,9 @@ void Train::Step() {
             world->application->PlayEffect(7);
         }
 
-        car.rearVel.y = Add(car.rearVel.y, kGravity);
-        car.middleVel.y = Add(car.middleVel.y, kGravity);
-        car.frontVel.y = Add(car.frontVel.y, kGravity);
+        car.rearVel.y = WrapAdd(car.rearVel.y, kGravity);
+        car.middleVel.y = WrapAdd(car.middleVel.y, kGravity);
+        car.frontVel.y = WrapAdd(car.frontVel.y, kGravity);
 
         if (!RollOnRail(*this, i, car.rear, car.rearVel, car.rearOff)) lost = true;
         if (!RollOnRail(*this, i, car.middle, car.middleVel, car.middleOff)) {
@@ -248,12 +245,12 @@ void Train::Step() {
             if ((stepCount & 31) == 0) FallPassenger(*this, car);
         }
         if (RollOnRail(*this, i, car.front, car.frontVel, car.frontOff)) {
-            if (lost) car.frontVel.x -= Add(car.frontVel.x, 32) >> 6;
+            if (lost) car.frontVel.x -= WrapAdd(car.frontVel.x, 32) >> 6;
         }
 
         // Tipping over.
         if (car.middleOff) {
-            int32_t tilt = Sub(car.rear.y, car.front.y);
+            int32_t tilt = WrapSub(car.rear.y, car.front.y);
             if (tilt > 4096 || tilt < -4096) {
                 car.rearOff = 1;
                 car.frontOff = 1;
@@ -261,32 +258,32 @@ void Train::Step() {
         }
         // Both pushes act on the rear point, as designed.
         if (car.middleOff) {
-            if (!car.rearOff) car.rearVel.x = Add(car.rearVel.x, 80);
-            if (!car.frontOff) car.rearVel.x = Sub(car.rearVel.x, 80);
+            if (!car.rearOff) car.rearVel.x = WrapAdd(car.rearVel.x, 80);
+            if (!car.frontOff) car.rearVel.x = WrapSub(car.rearVel.x, 80);
         }
 
         // Straightening.
         int32_t d = Offset(car.middle.x, car.rear.x);
         int32_t e = Offset(car.middle.y, car.rear.y);
-        car.rearVel.x = Sub(car.rearVel.x, d);
-        car.rearVel.y = Sub(car.rearVel.y, e);
-        car.frontVel.x = Add(car.frontVel.x, d);
-        car.frontVel.y = Add(car.frontVel.y, e);
+        car.rearVel.x = WrapSub(car.rearVel.x, d);
+        car.rearVel.y = WrapSub(car.rearVel.y, e);
+        car.frontVel.x = WrapAdd(car.frontVel.x, d);
+        car.frontVel.y = WrapAdd(car.frontVel.y, e);
 
         const int32_t halfLength = car.sprite[2] * 16;
         int32_t dx = Offset(car.middle.x, car.rear.x);
         int32_t dy = Offset(car.middle.y, car.rear.y);
-        Pull(car.rearVel, car.middleVel, Sub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
+        Pull(car.rearVel, car.middleVel, WrapSub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
 
         dx = Offset(car.front.x, car.middle.x);
         dy = Offset(car.front.y, car.middle.y);
-        Pull(car.middleVel, car.frontVel, Sub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
+        Pull(car.middleVel, car.frontVel, WrapSub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
 
         if (i > 0 && car.coupled) {
             Car& ahead = cars[i - 1];
             dx = Offset(ahead.rear.x, car.front.x);
             dy = Offset(ahead.rear.y, car.front.y);
-            int32_t c = Sub(MathTables::FloatLength(dx, dy), 64);
+            int32_t c = WrapSub(MathTables::FloatLength(dx, dy), 64);
             Pull(car.frontVel, ahead.rearVel, c, dx, dy);
             if ((car.middleOff || ahead.middleOff) && (dy > 32 || dy < -32 || c > 10)) car.coupled = 0;
         }
@@ -297,8 +294,8 @@ void Train::Step() {
         Vec2* points[3] = {&car.rear, &car.middle, &car.front};
         const Vec2* velocities[3] = {&car.rearVel, &car.middleVel, &car.frontVel};
         for (int32_t k = 0; k < 3; k++) {
-            points[k]->x = Add(points[k]->x, Add(velocities[k]->x, 256) >> 9);
-            points[k]->y = Add(points[k]->y, Add(velocities[k]->y, 256) >> 9);
+            points[k]->x = WrapAdd(points[k]->x, WrapAdd(velocities[k]->x, 256) >> 9);
+            points[k]->y = WrapAdd(points[k]->y, WrapAdd(velocities[k]->y, 256) >> 9);
         }
     }
 
@@ -306,8 +303,8 @@ void Train::Step() {
         for (int32_t i = 0; i < kCarCount; i++) {
             Vec2* velocities[3] = {&cars[i].rearVel, &cars[i].middleVel, &cars[i].frontVel};
             for (int32_t k = 0; k < 3; k++) {
-                velocities[k]->x -= Add(velocities[k]->x, 128) >> 8;
-                velocities[k]->y -= Add(velocities[k]->y, 128) >> 8;
+                velocities[k]->x -= WrapAdd(velocities[k]->x, 128) >> 8;
+                velocities[k]->y -= WrapAdd(velocities[k]->y, 128) >> 8;
             }
         }
     }
@@ -318,20 +315,20 @@ void Train::Draw() {
     Bitmap* sheet = world->sprites;
     const int32_t zoom = world->zoom;
     // The locomotive cycles through four pictures 18 pixels apart as it runs.
-    cars[0].sprite[1] = (int32_t)(((uint32_t)Sub(0, odometer) >> 8) & 3) * 18 + 1;
+    cars[0].sprite[1] = (int32_t)(((uint32_t)WrapSub(0, odometer) >> 8) & 3) * 18 + 1;
 
     for (int32_t i = 0; i < kCarCount; i++) {
         Car& car = cars[i];
         const int32_t sx = car.sprite[0], sy = car.sprite[1], width = car.sprite[2], height = car.sprite[3];
         Vec2 a = world->WorldToScreen(car.rear);
         Vec2 b = world->WorldToScreen(car.front);
-        Vec2 axis = {Sub(b.x, a.x), Sub(b.y, a.y)};
-        Vec2 up = {Div(Mul(height, axis.y), width), Sub(0, Div(Mul(height, axis.x), width))};
+        Vec2 axis = {WrapSub(b.x, a.x), WrapSub(b.y, a.y)};
+        Vec2 up = {WrapDiv(WrapMul(height, axis.y), width), WrapSub(0, WrapDiv(WrapMul(height, axis.x), width))};
 
         if (sheet && !sheet->IsEmpty() && game->surface) {
             PolygonVertex corners[4] = {
-                {Add(a.x, up.x), Add(a.y, up.y), 0, sx, sy},
-                {Add(b.x, up.x), Add(b.y, up.y), 0, sx + width, sy},
+                {WrapAdd(a.x, up.x), WrapAdd(a.y, up.y), 0, sx, sy},
+                {WrapAdd(b.x, up.x), WrapAdd(b.y, up.y), 0, sx + width, sy},
                 {b.x, b.y, 0, sx + width, sy + height},
                 {a.x, a.y, 0, sx, sy + height},
             };
@@ -342,8 +339,8 @@ void Train::Draw() {
             axis = Vec2{axis.x >> 1, axis.y >> 1};
             up = Vec2{up.x >> 1, up.y >> 1};
         } else if (zoom == 1) {
-            axis = Vec2{Mul(axis.x, 2), Mul(axis.y, 2)};
-            up = Vec2{Mul(up.x, 2), Mul(up.y, 2)};
+            axis = Vec2{WrapMul(axis.x, 2), WrapMul(axis.y, 2)};
+            up = Vec2{WrapMul(up.x, 2), WrapMul(up.y, 2)};
         }
         car.axis = axis;
         car.up = up;
@@ -368,7 +365,7 @@ void Train::Draw() {
 
 bool Train::HasPassed() {
     if (HasFailed()) return false;
-    const int32_t finish = Add(world->structure->joints[1].homePos.x, 20480);
+    const int32_t finish = WrapAdd(world->structure->joints[1].homePos.x, 20480);
     if (cars[kSimulatedCars - 1].rear.x <= finish) return false;
     active = 0;   // the train brakes
     return true;
@@ -385,7 +382,7 @@ Vec2 Train::CarPoint(int32_t car, int32_t localX, int32_t localY) const {
     const Car& c = cars[car];
     const int32_t width = c.sprite[2], height = c.sprite[3];
     if (width == 0 || height == 0) return c.rear;
-    const int32_t along = Mul(localX, 512), across = Mul(localY, 512);
-    return Vec2{Add(Add(c.rear.x, Div(Mul(c.axis.x, along), width)), Div(Mul(c.up.x, across), height)),
-                Add(Add(c.rear.y, Div(Mul(c.axis.y, along), width)), Div(Mul(c.up.y, across), height))};
+    const int32_t along = WrapMul(localX, 512), across = WrapMul(localY, 512);
+    return Vec2{WrapAdd(WrapAdd(c.rear.x, WrapDiv(WrapMul(c.axis.x, along), width)), WrapDiv(WrapMul(c.up.x, across), height)),
+                WrapAdd(WrapAdd(c.rear.y, WrapDiv(WrapMul(c.axis.y, along), width)), WrapDiv(WrapMul(c.up.y, across), height))};
 }

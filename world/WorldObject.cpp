@@ -8,12 +8,11 @@
 #include "graphics/Polygon.h"
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
+#include "sim/Wrap32.h"
 #include "world/Map.h"
 #include "world/World.h"
 
 namespace {
-
-inline int32_t Add(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 
 int32_t SurfaceWidth(World* world) {
     Surface* surface = world->application ? world->application->surface : nullptr;
@@ -127,7 +126,7 @@ void Bird::Respawn() {
 }
 
 void Bird::Update() {
-    position.x = Add(position.x, movingRight ? 512 : -512);
+    position.x = WrapAdd(position.x, movingRight ? 512 : -512);
     wingCounter++;
     const int32_t x = world->WorldToScreen(position).x;
     if (x < -100 || x > SurfaceWidth(world) + 100) Respawn();
@@ -156,7 +155,7 @@ void Boat::Respawn() {
 }
 
 void Boat::Update() {
-    position.x = Add(position.x, movingRight ? 32 : -32);
+    position.x = WrapAdd(position.x, movingRight ? 32 : -32);
     const int32_t x = world->WorldToScreen(position).x;
     if (x < -100 || x > SurfaceWidth(world) + 100) Respawn();
 }
@@ -187,7 +186,7 @@ void WaterSprite::Respawn() {
 }
 
 void WaterSprite::Update() {
-    position.x = Add(position.x, movingRight ? 512 : -512);
+    position.x = WrapAdd(position.x, movingRight ? 512 : -512);
     counter++;
     const int32_t x = world->WorldToScreen(position).x;
     if (x < -200 || x > SurfaceWidth(world) + 200) Respawn();
@@ -209,8 +208,8 @@ SmokePuff::SmokePuff(World* world, Vec2 position) : WorldObject(world), position
 void SmokePuff::Update() {
     velocity.x -= (velocity.x + 16) >> 5;
     velocity.y -= (velocity.y + 16) >> 5;
-    position.x = Add(position.x, velocity.x);
-    position.y = Add(position.y, velocity.y);
+    position.x = WrapAdd(position.x, velocity.x);
+    position.y = WrapAdd(position.y, velocity.y);
     age++;
     if (age > 127) delete this;   // leaves the world's list at once
 }
@@ -232,8 +231,8 @@ FallingPassenger::FallingPassenger(World* world, Vec2 position, Vec2 velocity, B
 }
 
 void FallingPassenger::Update() {
-    position.x = Add(position.x, velocity.x);
-    position.y = Add(position.y, velocity.y);
+    position.x = WrapAdd(position.x, velocity.x);
+    position.y = WrapAdd(position.y, velocity.y);
     angle += 8;
     velocity.x -= velocity.x >> 8;
     velocity.y += 64;
