@@ -39,3 +39,24 @@ struct StructureRig {
     Game* game = nullptr;
     Structure* s = nullptr;
 };
+
+// A small truss bridge on two anchors 64 pixels apart: a deck of four
+// material 0 beams, a top of material 1 beams and one cable, 12 beams over
+// 7 joints. Every joint is on the construction grid.
+inline void BuildBridge(StructureRig& rig) {
+    Structure& s = *rig.s;
+    AddAnchor(s, Px(0, 0));
+    AddAnchor(s, Px(64, 0));
+    rig.At(16, 0);    // 2
+    rig.At(32, 0);    // 3
+    rig.At(48, 0);    // 4
+    rig.At(24, -16);  // 5
+    rig.At(40, -16);  // 6
+    const int32_t beams[][3] = {
+        {0, 2, 0}, {2, 3, 0}, {3, 4, 0}, {4, 1, 0},
+        {0, 5, 1}, {2, 5, 1}, {5, 3, 1}, {5, 6, 1}, {3, 6, 1}, {6, 4, 1}, {6, 1, 1},
+        {0, 6, 2},
+    };
+    for (const auto& b : beams) s.AddBeam(b[0], b[1], b[2]);
+    s.Reset();
+}
