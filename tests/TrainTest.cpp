@@ -508,6 +508,26 @@ TEST_F(TrainTest, ADerailedMiddlePushesTheRearAndTipsTheCar) {
     }
 }
 
+TEST_F(TrainTest, APointOffTheRailsStillLoadsTheDeckItPasses) {
+    // Carriage 2 lies on a deck beam at rail height with all three points
+    // already off: the look-up comes first, so each still loads 250.
+    Beam({kLeftBank, {Px(72), Px(80)}, 0, 0});
+    train->Reset();
+    Car& car = train->cars[2];
+    const int32_t dx = kLeftBank.x + Px(1) - car.rear.x;
+    const int32_t dy = kLeftBank.y - 1536 - car.rear.y;
+    for (Vec2* p : {&car.rear, &car.middle, &car.front}) {
+        p->x += dx;
+        p->y += dy;
+    }
+    car.rearOff = car.middleOff = car.frontOff = 1;
+    train->active = 1;
+    ClearJointVelocities();
+    train->Step();
+    EXPECT_EQ(structure->joints[0].vel.y + structure->joints[2].vel.y, 3 * 250);
+    EXPECT_EQ(car.middleOff, 1);   // once off, always off
+}
+
 TEST_F(TrainTest, GoldenRunOverAFlatDeck) {
     // Banks at 40 and 136 pixels; a deck of three 32-pixel beams whose inner
     // joints stand on vertical posts from two anchors 20 pixels below.
