@@ -2,7 +2,8 @@
 // the deck, passing, failing, passengers and a first run over a flat deck.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "core/Game.h"
@@ -526,6 +527,26 @@ TEST_F(TrainTest, APointOffTheRailsStillLoadsTheDeckItPasses) {
     train->Step();
     EXPECT_EQ(structure->joints[0].vel.y + structure->joints[2].vel.y, 3 * 250);
     EXPECT_EQ(car.middleOff, 1);   // once off, always off
+}
+
+TEST_F(TrainTest, ExtremePositionsWrapInsteadOfTrapping) {
+    // A deck across the whole coordinate range: its run wraps to -1 and the
+    // interpolation's product to INT32_MIN, a quotient that would trap.
+    Banks({INT32_MIN, 0}, {INT32_MAX, 0});
+    Beam({{INT32_MIN, 0}, {INT32_MAX, 4096}, 0, 0});
+    train->active = 1;
+    int32_t h = 0;
+    ASSERT_TRUE(train->RailHeight(Vec2{INT32_MIN + (1 << 19), 0}, &h));
+    EXPECT_EQ(h, (int32_t)((uint32_t)INT32_MIN - 1536u));
+
+    // A train far out on the banks keeps stepping and drawing.
+    Banks({-Px(1000), 0}, {Px(1000), 0});
+    train->Reset();
+    Shift(INT32_MAX - Px(100) - train->cars[0].front.x, INT32_MAX - Px(100));
+    world->StartTest();
+    for (int32_t i = 0; i < 2000; i++) train->Step();
+    train->Draw();
+    SUCCEED();
 }
 
 TEST_F(TrainTest, GoldenRunOverAFlatDeck) {

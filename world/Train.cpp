@@ -46,6 +46,10 @@ const int32_t kGravity = 80;
 const int32_t kDrive = 160;
 const int32_t kDeckLoad = 250;
 
+void PlayEffect(World& world, int32_t index) {
+    if (world.application) world.application->PlayEffect(index);
+}
+
 }  // namespace
 
 Train::Train(World* world) : world(world) {
@@ -56,7 +60,8 @@ Train::Train(World* world) : world(world) {
 
 void Train::Reset() {
     speed = 0;
-    const Joint& bank = world->structure->joints[0];
+    // Without a structure (a failed allocation) the train stands at the origin.
+    const Vec2 bankHome = world->structure ? world->structure->joints[0].homePos : Vec2{0, 0};
     for (int32_t i = 0; i < kCarCount; i++) {
         Car& car = cars[i];
         const CarKind& kind = KindOf(i);
@@ -73,8 +78,8 @@ void Train::Reset() {
             cargo.fallen = 0;
         }
         if (i == 0) {
-            car.rear.x = (int32_t)((uint32_t)((bank.homePos.x >> 9) - 80) << 9);
-            car.rear.y = (int32_t)((uint32_t)((bank.homePos.y >> 9) - 3) << 9);
+            car.rear.x = (int32_t)((uint32_t)((bankHome.x >> 9) - 80) << 9);
+            car.rear.y = (int32_t)((uint32_t)((bankHome.y >> 9) - 3) << 9);
         } else {
             car.rear.x = WrapSub(cars[i - 1].rear.x, car.sprite[2] * 512 + 1024);
             car.rear.y = cars[i - 1].rear.y;
@@ -95,11 +100,12 @@ void Train::Reset() {
 
 void Train::Start() {
     active = 1;
-    world->application->PlayEffect(5);   // whistle
+    PlayEffect(*world, 5);   // whistle
 }
 
 bool Train::RailHeight(Vec2 p, int32_t* height) {
     Structure* structure = world->structure;
+    if (!structure) return false;
     const Vec2 j0 = structure->joints[0].pos;
     const Vec2 j1 = structure->joints[1].pos;
     if (p.x < j0.x) {
@@ -203,18 +209,18 @@ static inline void Pull(Vec2& toward, Vec2& back, int32_t a, int32_t dx, int32_t
 static inline int32_t Offset(int32_t to, int32_t from) { return WrapAdd(WrapSub(to, from), 8) >> 4; }
 
 void Train::Step() {
-    stepCount++;
+    stepCount = WrapAdd(stepCount, 1);
 
     // Chuff: faster as the train speeds up.
     if (speed > 1024 && !cars[0].splashed) {
         chuffPhase += (speed >> 11) + 4;
         if (chuffPhase > 1023) {
             chuffPhase = 0;
-            world->application->PlayEffect(6);
+            PlayEffect(*world, 6);
         }
     }
 
-    smokePhase += (speed >> 9) + 2;
+    smokePhase = WrapAdd(smokePhase, (speed >> 9) + 2);   // keeps counting after a splash
     if (smokePhase > 256 && !cars[0].splashed) {
         smokePhase = 0;
         SmokePuff* puff = new SmokePuff(world, CarPoint(0, 27, 16));
@@ -232,7 +238,7 @@ void Train::Step() {
         Car& car = cars[i];
         if (car.middle.y > waterLevel && !car.splashed) {
             car.splashed = 1;
-            world->application->PlayEffect(7);
+            PlayEffect(*world, 7);
         }
 
         car.rearVel.y = WrapAdd(car.rearVel.y, kGravity);
@@ -365,6 +371,7 @@ void Train::Draw() {
 
 bool Train::HasPassed() {
     if (HasFailed()) return false;
+    if (!world->structure) return false;
     const int32_t finish = WrapAdd(world->structure->joints[1].homePos.x, 20480);
     if (cars[kSimulatedCars - 1].rear.x <= finish) return false;
     active = 0;   // the train brakes
