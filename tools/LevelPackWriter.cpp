@@ -7,7 +7,6 @@
 
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
-#include "files/Text.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmWriter.h"
 #include "graphics/Surface.h"
@@ -296,18 +295,4 @@ bool WriteLevelPack(const LevelSources& sources, const char* path, int32_t versi
         return false;
     }
     return true;
-}
-
-void LevelStructureFileName(const char* packName, int32_t levelIndex, char* out) {
-    char name[256];
-    if (TextLength(packName) >= (int32_t)sizeof name) {
-        out[0] = 0;
-        return;
-    }
-    CopyText(name, packName);
-    ReplaceFirst(name, "s.exp", "");
-    ReplaceFirst(name, ".exp", "");
-    char number[16];
-    FormatDecimal(number, levelIndex);
-    AppendText(AppendText(CopyText(out, name), number), ".grd");
 }

@@ -37,7 +37,3 @@ bool WriteStructureFile(const char* path, const ReferenceStructure& structure);
 // 103. False with error = "file:line: reason" (an unreadable picture names
 // the line that declared it).
 bool WriteLevelPack(const LevelSources& sources, const char* path, int32_t version, std::string* error);
-
-// The structure file name of a pack and level: the pack name without
-// "s.exp" (or else ".exp"), the index, ".grd". out holds 256 bytes.
-void LevelStructureFileName(const char* packName, int32_t levelIndex, char* out);

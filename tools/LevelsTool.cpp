@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "files/Text.h"
 #include "sim/MathTables.h"
 #include "tools/LevelPackWriter.h"
 #include "tools/LevelSource.h"
 #include "tools/Tools.h"
+#include "world/World.h"
 
 namespace {
 const char kLevelsUsage[] =
@@ -95,7 +95,7 @@ int ToolLevels(int argc, char** argv) {
         for (size_t i = 0; i < sources.levels.size(); i++) {
             if (sources.levels[i].joints.empty() && sources.levels[i].beams.empty()) continue;
             char name[256];
-            LevelStructureFileName(pack.c_str(), (int32_t)i, name);
+            World::StructureFileName(pack.c_str(), (int32_t)i, name);
             std::string path = std::string(grdDir) + "/" + name;
             if (!WriteStructureFile(path.c_str(), structures[i])) {
                 std::fprintf(stderr, "beamset-tools levels: cannot write '%s'\n", path.c_str());
