@@ -264,6 +264,7 @@ TEST(LevelsToolErrors, MalformedSourcesNameFileAndLine) {
         {"level A\nplace anchor 0 0 a\njoint b 9 9\nbeam a b 3\n", 6, "material '3'"},
         {"level A\ndescription bad \\q escape\n", 4, "unknown escape"},
         {"level A\ndescription \xE2\x82\xAC\n", 4, "outside Latin-1"},
+        {"level A\ndescription a\tb\n", 4, "control character in text"},
         // A description that grows past 255 bytes over repeated lines.
         {"level A\ndescription " + longText + "\ndescription " + longText.substr(0, 60) + "\n", 5,
          "text longer than 255 bytes"},

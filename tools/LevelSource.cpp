@@ -89,7 +89,10 @@ bool DecodeText(const std::string& raw, std::string* out, std::string* why) {
                 return false;
             }
             i++;
-        } else if (c >= 0xC0 && c <= 0xDF && i + 1 < raw.size() && ((unsigned char)raw[i + 1] & 0xC0) == 0x80) {
+        } else if (c < 0x20) {
+            *why = "control character in text (write \\n for a line break)";
+            return false;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < raw.size() && ((unsigned char)raw[i + 1] & 0xC0) == 0x80) {
             int32_t code = ((c & 0x1F) << 6) | ((unsigned char)raw[i + 1] & 0x3F);
             if (code > 0xFF) {
                 *why = "character outside Latin-1 in text";
