@@ -77,8 +77,9 @@ void World::WriteSavedBody(FileWriter& writer) {
 bool World::ReadSavedBody(FileReader& reader) {
     int32_t level = reader.ReadS32();
     if (application && application->levelState) application->levelState->levelIndex = level;
-    LoadLevel();
-    if (!structure) return false;
+    // A level that does not load (a damaged level number) takes no
+    // construction: the world stays without a usable level.
+    if (!LoadLevel() || !structure) return false;
     bool loaded = structure->Read(reader);
     if (!loaded) KeepAnchorsOnly(structure);
     OnResetSimulation();
