@@ -515,3 +515,20 @@ TEST_F(WorldTest, DrawsTheLayersOfTheSampleLevel) {
     const char* shot = std::getenv("BEAMSET_WORLD_SHOT");   // for looking at the picture by hand
     if (shot) WritePng(shot, t.pixels.data(), 320, 240, 640);
 }
+
+TEST_F(WorldTest, GapLabelShowsTheBankDistanceWhileBuildingABridge) {
+    ASSERT_NE(Start(), nullptr);
+    World* w = world();
+    char text[1024];
+    Vec2 at;
+    ASSERT_TRUE(w->GapLabel(text, &at));
+    // Banks at x 104 and 304 pixels: (J1.x - J0.x) >> 10 is half the pixels, as designed.
+    EXPECT_STREQ(text, "<MISSING>100<MISSING>");
+    EXPECT_EQ(at.x, 204 - w->camera.x);
+    EXPECT_EQ(at.y, 200 - w->camera.y);
+    structure()->simulating = 1;
+    EXPECT_FALSE(w->GapLabel(text, &at));
+    structure()->simulating = 0;
+    ASSERT_NE(Start(1), nullptr);
+    EXPECT_FALSE(world()->GapLabel(text, &at));
+}
