@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/Heap.h"
 #include "core/Log.h"
 #include "graphics/Bitmap.h"
 #include "sim/Structure.h"
@@ -267,6 +268,31 @@ TEST_F(MapTest, DamagedPacksAreRefused) {
     t.game->world = nullptr;
     ASSERT_NE(t.Start(0, "Missing.exp"), nullptr);
     EXPECT_EQ(map()->placementCount, 0u);
+}
+
+TEST_F(MapTest, RandomlyDamagedPacksNeverBreakTheHeap) {
+    PackBuilder pack = SamplePack(2);
+    std::vector<uint8_t> good = pack.Build();
+    ASSERT_NE(Start(pack), nullptr);
+    uint32_t state = 12345;
+    auto next = [&state]() { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int32_t round = 0; round < 300; round++) {
+        std::vector<uint8_t> bytes = good;
+        // A few bytes changed, most often in the records and the directory.
+        int32_t changes = 1 + (int32_t)(next() % 4);
+        for (int32_t i = 0; i < changes; i++) {
+            size_t at = next() % (next() % 3 == 0 ? bytes.size() : 1500);
+            bytes[at] = (uint8_t)next();
+        }
+        if (next() % 5 == 0) bytes.resize(next() % bytes.size());
+        bool loaded = Reload(bytes, (int32_t)(next() % 2));
+        if (!loaded) {
+            EXPECT_EQ(map()->placementCount, 0u) << round;
+        }
+        t.Clear();
+        t.game->world->Draw();
+        ProgramHeap().CheckIntegrity();
+    }
 }
 
 TEST_F(MapTest, DamagedPicturesStayEmptyAndTheLevelStillLoads) {

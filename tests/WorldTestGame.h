@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/Heap.h"
 #include "graphics/Surface.h"
 #include "tests/PackBuilder.h"
 #include "tests/ScratchDirectory.h"
@@ -25,6 +26,7 @@ public:
         delete game->world;
         game->world = nullptr;
         delete game;
+        ProgramHeap().CheckIntegrity();   // stops the run if anything wrote past a buffer
     }
 
     World* Start(int32_t mode, const char* packName) {
