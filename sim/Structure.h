@@ -58,11 +58,17 @@ public:
     void Clear();
     static Vec2 Snap(Vec2 p);
     int32_t FindJoint(Vec2 p) const;
-    Vec2 JointPosition(int32_t index) const { return joints[index].pos; }
+    // (0, 0) for an index outside the joints in use.
+    Vec2 JointPosition(int32_t index) const {
+        return (index >= 0 && (uint32_t)index < jointCount) ? joints[index].pos : Vec2{0, 0};
+    }
+    // The joint within 4 pixels of the snapped point, or a new one there;
+    // -1 when all 300 slots are in use (callers treat it as a failure).
     int32_t AddJoint(Vec2 p);
     bool AddBeam(int32_t a, int32_t b, int32_t material);
     void MoveJoint(int32_t index, Vec2 p);
     void RemoveBeam(int32_t index);
+    // Anchors and indices outside the table are left alone.
     void RemoveJoint(int32_t index);
     void RemoveOrphans();
     int32_t FindBeam(Vec2 p) const;

@@ -206,6 +206,9 @@ TEST(StructureTest, RemovalsIgnoreIndicesOutsideTheTablesAndAnchors) {
     rig.s->RemoveBeam(1);
     rig.s->RemoveBeam(-1);
     rig.s->MoveJoint(7, Px(4, 4));
+    EXPECT_EQ(rig.s->JointPosition(7).x, 0);
+    EXPECT_EQ(rig.s->JointPosition(-1).y, 0);
+    EXPECT_EQ(rig.s->JointPosition(1).x, Px(16, 0).x);
     EXPECT_EQ(rig.s->jointCount, 2u);
     EXPECT_EQ(rig.s->beamCount, 1u);
     rig.s->RemoveBeam(0);
