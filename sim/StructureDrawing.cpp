@@ -46,6 +46,7 @@ int32_t TintLevel(int32_t glow) {
 
 void Structure::DrawGrid() {
     if (simulating || !world || !game || !game->surface) return;
+    if (world->zoom < -1 || world->zoom > 1) return;
     Surface& surface = *game->surface;
     const int32_t shift = world->zoom + 9;
     const int32_t g = 2048 >> shift;
@@ -74,6 +75,7 @@ void Structure::DrawBeams() {
         if (dy > 128 || dy < -128) j.displayPos.y = WrapAdd(j.displayPos.y, dy >> 1);
     }
     if (!world || !game || !game->surface || !game->mathTables || !spriteSheet || spriteSheet->IsEmpty()) return;
+    if (world->zoom < -1 || world->zoom > 1) return;   // the three zooms are the only views
 
     Surface& surface = *game->surface;
     uint16_t* artPalette = spriteSheet->palette;
@@ -98,14 +100,16 @@ void Structure::DrawBeams() {
         // pixels are one piece, exactly as designed.
         for (int32_t from = 0; from < span; from += kTextureWidth) {
             const int32_t to = span - from > kTextureWidth ? from + kTextureWidth : span;
-            const Vec2 p = {a.x + (int32_t)((int64_t)d.x * from / span), a.y + (int32_t)((int64_t)d.y * from / span)};
-            const Vec2 q = {a.x + (int32_t)((int64_t)d.x * to / span), a.y + (int32_t)((int64_t)d.y * to / span)};
+            const Vec2 p = {WrapAdd(a.x, (int32_t)((int64_t)d.x * from / span)),
+                            WrapAdd(a.y, (int32_t)((int64_t)d.y * from / span))};
+            const Vec2 q = {WrapAdd(a.x, (int32_t)((int64_t)d.x * to / span)),
+                            WrapAdd(a.y, (int32_t)((int64_t)d.y * to / span))};
             const int32_t u = to - from;
             const PolygonVertex corners[4] = {
-                {p.x - w.y, p.y + w.x, 0, 0, top},
-                {p.x + w.y, p.y - w.x, 0, 0, bottom},
-                {q.x + w.y, q.y - w.x, 0, u, bottom},
-                {q.x - w.y, q.y + w.x, 0, u, top},
+                {WrapSub(p.x, w.y), WrapAdd(p.y, w.x), 0, 0, top},
+                {WrapAdd(p.x, w.y), WrapSub(p.y, w.x), 0, 0, bottom},
+                {WrapAdd(q.x, w.y), WrapSub(q.y, w.x), 0, u, bottom},
+                {WrapSub(q.x, w.y), WrapAdd(q.y, w.x), 0, u, top},
             };
             DrawTexturedPolygon(surface, TexturedSpan128, *spriteSheet, corners, 4);
         }
@@ -115,6 +119,7 @@ void Structure::DrawBeams() {
 
 void Structure::DrawJoints() {
     if (!world || !spriteSheet || spriteSheet->IsEmpty()) return;
+    if (world->zoom < -1 || world->zoom > 1) return;
     const int32_t zoom = world->zoom;
     const uint32_t frame = (game && game->levelState) ? game->levelState->frameCounter : 0;
     // The ring blinks over the anchors of an empty level while the build tool
