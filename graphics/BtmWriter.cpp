@@ -1,10 +1,15 @@
-// The image cache writer. The design's search steps compare against every
-// earlier position; this encoder answers the same questions from a suffix
-// array (longest earlier match, leftmost start on a tie) and a chain of
-// earlier 6-pixel prefixes (the windowed test), so its bytes are identical
-// to the plain search while its cost stays near-linear.
+// The image cache writer. The designed search steps compare against every
+// earlier position; this encoder answers the same questions from an index,
+// so its bytes are identical to the plain search. Its first choice is a
+// chain of earlier positions per 6-pixel prefix, visited only where the walk
+// stops, so that a picture made mostly of runs and copies costs little more
+// than one pass; when a picture would make those chains long (many stops
+// among many equal prefixes) it falls back to a suffix array, whose cost
+// stays near-linear on any picture.
 #include "graphics/BtmWriter.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +26,9 @@ const int32_t kLongMatch = 20;      // an earlier match longer than this is copi
 const int32_t kShortMatch = 6;      // shortest copy found in the window
 const int32_t kWindow = 65535;
 const int32_t kBlock = 64;          // ranks per block of the interval scans
+
+// Prefix keys and word compares read pixels in memory order.
+static_assert(std::endian::native == std::endian::little);
 
 // All scratch comes from one block of the standard allocator, handed out
 // front to back and given back in reverse: the encoder runs in tools and once
@@ -361,9 +369,204 @@ int32_t EqualRun(const uint8_t* pixels, int32_t count, int32_t at, int32_t cap) 
     return n;
 }
 
-// The walk over the pixels, steps in their designed order.
-int64_t WriteCodes(const uint8_t* pixels, int32_t n, uint8_t* out, const int32_t* previous,
-                   const int32_t* rank, const RankIndex& ranks) {
+// The questions the walk asks at a position p. Longest and Source need only
+// be exact when the longest match is above kLongMatch or WindowMatch holds:
+// those are the only times the walk uses them.
+class MatchSearch {
+public:
+    virtual ~MatchSearch() {}
+    // The longest match of the pixels from p with those from any earlier
+    // start, overlap allowed, up to the end of the image.
+    virtual int32_t Longest(int32_t p) = 0;
+    // The first start giving that match; length is what Longest(p) returned.
+    virtual int32_t Source(int32_t p, int32_t length) = 0;
+    // Some start in the window before p matches at least kShortMatch pixels
+    // that all lie before p. Asked only where fewer than kMinRun equal
+    // pixels start: the walk takes a fill there first.
+    virtual bool WindowMatch(int32_t p) = 0;
+    // The search went over its work allowance; its answers are void.
+    virtual bool GaveUp() const { return false; }
+};
+
+// The answers read from the suffix array: neighbours in rank order.
+class SuffixSearch : public MatchSearch {
+public:
+    SuffixSearch(const int32_t* rank, const int32_t* previous, const RankIndex& ranks)
+        : rank(rank), previous(previous), ranks(ranks) {}
+    int32_t Longest(int32_t p) override { return ranks.LongestEarlier(rank[p], p); }
+    int32_t Source(int32_t p, int32_t length) override { return ranks.FirstStart(rank[p], length); }
+    bool WindowMatch(int32_t p) override {
+        if (p + kShortMatch > ranks.n) return false;
+        int32_t s = previous[p];
+        while (s >= 0 && s > p - kShortMatch) s = previous[s];
+        return s >= 0 && s >= p - kWindow;
+    }
+
+private:
+    const int32_t* rank;
+    const int32_t* previous;
+    const RankIndex& ranks;
+};
+
+// The answers read from chains of positions that share a hash of their
+// first kShortMatch pixels, checked against the pixels themselves; only the
+// positions where the walk stops are searched. Of a run of one value only
+// its start is chained: the later positions that still have kShortMatch
+// equal pixels ahead share its prefix, and Longest and WindowMatch account
+// for them from the start and the run's length.
+class HashedSearch : public MatchSearch {
+public:
+    // padded: the pixels followed by 8 spare bytes (word reads).
+    HashedSearch(const uint8_t* padded, int32_t n, int64_t allowance) : pix(padded), n(n), allowance(allowance) {}
+
+    // Takes its tables from the arena; false when it runs out.
+    bool Build(Arena& arena) {
+        rest = arena.Ints(n);
+        previous = arena.Ints(n);
+        next = arena.Ints(n);
+        if (!rest || !previous || !next) return false;
+        // Chained are every run's start and the positions with fewer than
+        // kShortMatch equal pixels ahead: as many as have at most
+        // kShortMatch ahead.
+        int64_t entries = 0;
+        int32_t run = 0;
+        uint8_t after = (uint8_t)~pix[n - 1];
+        for (int32_t i = n - 1; i >= 0; i--) {
+            uint8_t value = pix[i];
+            run = value == after ? run + 1 : 1;
+            after = value;
+            rest[i] = run;
+            entries += run <= kShortMatch;
+        }
+        int32_t bits = 8;
+        while (bits < 30 && ((int64_t)1 << bits) < entries) bits++;
+        shift = 64 - bits;
+        int64_t buckets = (int64_t)1 << bits;
+        ends = arena.Ints(2 * buckets);
+        if (!ends) return false;
+        std::memset(ends, 0xFF, (size_t)buckets * 2 * sizeof(int32_t));
+        for (int32_t s = 0; s + kShortMatch <= n; s += Step(s)) {
+            int32_t* bucket = ends + 2 * Bucket(Prefix(s));
+            int32_t before = bucket[1];
+            previous[s] = before;
+            next[s] = -1;
+            if (before < 0) bucket[0] = s;
+            else next[before] = s;
+            bucket[1] = s;
+        }
+        return true;
+    }
+
+    int32_t Longest(int32_t p) override {
+        foundAt = p;
+        foundSource = 0;
+        best = 0;
+        if (p + kShortMatch > n) return 0;   // shorter than any match the walk uses
+        uint64_t prefix = Prefix(p);
+        int32_t limit = n - p;
+        int32_t restP = rest[p];
+        // Earliest first, and only a strictly longer match replaces the best:
+        // the first start wins a tie.
+        for (int32_t s = ends[2 * Bucket(prefix)]; s >= 0 && s < p; s = next[s]) {
+            work++;
+            if (Prefix(s) != prefix) continue;
+            Consider(s, p, limit);
+            // s starts a longer run of p's value. Its positions up to the one
+            // whose run ends as far ahead as p's match exactly p's run and
+            // lose to s on a tie; that one may match on past the run; the
+            // ones after it match less.
+            if (rest[s] > restP && best < limit) {
+                int32_t even = s + rest[s] - restP;
+                if (even < p) Consider(even, p, limit);
+            }
+            if (best == limit) break;   // nothing can match past the end
+            if (work > allowance) break;
+        }
+        return best;
+    }
+
+    int32_t Source(int32_t p, int32_t) override { return foundAt == p ? foundSource : 0; }
+
+    bool WindowMatch(int32_t p) override {
+        if (p + kShortMatch > n) return false;
+        uint64_t prefix = Prefix(p);
+        // Fewer than kMinRun equal pixels start at p, so p and every start
+        // sharing its prefix are chained one by one, latest first.
+        for (int32_t s = previous[p]; s >= 0 && s >= p - kWindow; s = previous[s]) {
+            if (++work > allowance) break;
+            if (s <= p - kShortMatch && Prefix(s) == prefix) return true;
+        }
+        return false;
+    }
+
+    bool GaveUp() const override { return work > allowance; }
+
+private:
+    // From a chained position to the next one.
+    int32_t Step(int32_t s) const { return rest[s] >= kShortMatch ? rest[s] - (kShortMatch - 1) : 1; }
+
+    uint64_t Word(int32_t at) const {
+        uint64_t w;
+        std::memcpy(&w, pix + at, sizeof(w));
+        return w;
+    }
+    // The first kShortMatch pixels from s in the low bytes.
+    uint64_t Prefix(int32_t s) const { return Word(s) & 0xFFFFFFFFFFFFull; }
+    uint32_t Bucket(uint64_t prefix) const { return (uint32_t)((prefix * 0x9E3779B97F4A7C15ull) >> shift); }
+
+    // A start can beat the best only if it also matches the pixel just
+    // past it (best is below limit here).
+    void Consider(int32_t s, int32_t p, int32_t limit) {
+        if (best > 0 && pix[s + best] != pix[p + best]) return;
+        int32_t length = Match(s, p, limit);
+        if (length > best) {
+            best = length;
+            foundSource = s;
+        }
+    }
+
+    // Pixels from s equal to those from p (s < p), at most limit = n - p.
+    // Two runs of equal pixels that end at different distances settle the
+    // match at once; elsewhere it goes a word at a time.
+    int32_t Match(int32_t s, int32_t p, int32_t limit) {
+        int32_t m = 0;
+        while (m < limit) {
+            work++;
+            int32_t a = s + m, b = p + m;
+            if (pix[a] != pix[b]) return m;
+            int32_t runA = rest[a], runB = rest[b];
+            if (runA != runB) return m + (runA < runB ? runA : runB);
+            if (runA >= 8) {
+                m += runA;
+                continue;
+            }
+            uint64_t diff = Word(a) ^ Word(b);
+            if (diff != 0) {
+                m += __builtin_ctzll(diff) >> 3;
+                return m < limit ? m : limit;
+            }
+            m += 8;
+        }
+        return limit;
+    }
+
+    const uint8_t* pix;
+    int32_t n;
+    int64_t allowance;
+    int64_t work = 0;
+    int32_t shift = 0;
+    int32_t* rest = nullptr;       // pixels equal to pix[i] from i on
+    int32_t* ends = nullptr;       // per bucket: its earliest and latest position
+    int32_t* previous = nullptr;   // per chained position: the one before in its bucket
+    int32_t* next = nullptr;       // per chained position: the one after in its bucket
+    int32_t best = 0;
+    int32_t foundAt = -1;
+    int32_t foundSource = 0;
+};
+
+// The walk over the pixels, steps in their designed order. -1 when the
+// search gave up.
+int64_t WriteCodes(const uint8_t* pixels, int32_t n, uint8_t* out, MatchSearch& search) {
     CodeWriter writer(pixels, out);
     int32_t p = 0;
     while (p < n) {
@@ -376,7 +579,7 @@ int64_t WriteCodes(const uint8_t* pixels, int32_t n, uint8_t* out, const int32_t
                 continue;
             }
         }
-        int32_t longest = ranks.LongestEarlier(rank[p], p);
+        int32_t longest = search.Longest(p);
         bool copy = longest > kLongMatch;
         if (!copy) {
             int32_t run = EqualRun(pixels, n, p, kMaxFill);
@@ -386,19 +589,14 @@ int64_t WriteCodes(const uint8_t* pixels, int32_t n, uint8_t* out, const int32_t
                 p += run;
                 continue;
             }
-            // Some start in the window whose 6 pixels, all before p, match.
-            if (p + kShortMatch <= n) {
-                int32_t s = previous[p];
-                while (s >= 0 && s > p - kShortMatch) s = previous[s];
-                copy = s >= 0 && s >= p - kWindow;
-            }
+            copy = search.WindowMatch(p);
         }
+        if (search.GaveUp()) return -1;
         if (copy) {
-            // The longest earlier match, and on a tie the first start: the
-            // first start of all suffixes sharing that many pixels with p.
+            // The longest earlier match, and on a tie the first start.
             // Capped only after the choice, as designed.
             int32_t length = longest;
-            int32_t source = ranks.FirstStart(rank[p], length);
+            int32_t source = search.Source(p, length);
             if (length > kMaxCount) length = kMaxCount;
             writer.Flush(p);
             writer.Copy(source, length);
@@ -412,15 +610,8 @@ int64_t WriteCodes(const uint8_t* pixels, int32_t n, uint8_t* out, const int32_t
     writer.Flush(p);
     return writer.size;
 }
-}
 
-int64_t BtmMaxSize(int32_t pixelCount) {
-    return kBtmHeaderSize + 2 * (int64_t)(pixelCount > 0 ? pixelCount : 0);
-}
-
-int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out) {
-    if (count <= 0) return 0;
-    int32_t n = count;
+int64_t EncodeWithSuffixArray(const uint8_t* pixels, int32_t n, uint8_t* out) {
     int64_t blocks = n / kBlock + 1;
     int64_t work = SuffixArrayScratch(n, 255);
     int64_t groups = Arena::Size(4 * (int64_t)n);
@@ -443,7 +634,43 @@ int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out) {
     if (!lastOfGroup) return -1;
     BuildPrefixChains(n, rank, lcp, previous, spare, lastOfGroup);
     ranks.Build();
-    return WriteCodes(pixels, n, out, previous, rank, ranks);
+    SuffixSearch search(rank, previous, ranks);
+    return WriteCodes(pixels, n, out, search);
+}
+
+// -1 when memory runs out, -2 when the work allowance runs out (a negative
+// allowance means none).
+int64_t EncodeWithChains(const uint8_t* pixels, int32_t n, uint8_t* out, int64_t allowance) {
+    int64_t buckets = 256;   // at most, for n chained positions
+    while (buckets < n) buckets *= 2;
+    Arena arena((size_t)(Arena::Size((int64_t)n + 8) + 3 * Arena::Size(4 * (int64_t)n) + Arena::Size(8 * buckets)));
+    uint8_t* padded = arena.Bytes((int64_t)n + 8);
+    if (!padded) return -1;
+    std::memcpy(padded, pixels, (size_t)n);
+    std::memset(padded + n, 0, 8);
+    HashedSearch search(padded, n, allowance < 0 ? INT64_MAX : allowance);
+    if (!search.Build(arena)) return -1;
+    int64_t size = WriteCodes(pixels, n, out, search);
+    return size < 0 ? -2 : size;
+}
+}
+
+int64_t BtmMaxSize(int32_t pixelCount) {
+    return kBtmHeaderSize + 2 * (int64_t)(pixelCount > 0 ? pixelCount : 0);
+}
+
+int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out, BtmSearch search) {
+    if (count <= 0) return 0;
+    if (search == kBtmSearchSuffixArray) return EncodeWithSuffixArray(pixels, count, out);
+    if (search == kBtmSearchChains) {
+        int64_t size = EncodeWithChains(pixels, count, out, -1);
+        return size < 0 ? -1 : size;
+    }
+    // Past this much work the suffix array is the cheaper way: what was spent
+    // is lost, so the allowance stays near the cost of building it.
+    int64_t size = EncodeWithChains(pixels, count, out, 8 * (int64_t)count + 4096);
+    if (size == -2) size = EncodeWithSuffixArray(pixels, count, out);
+    return size;
 }
 
 int64_t EncodeBtm(const Bitmap& bitmap, uint8_t* out) {

@@ -9,10 +9,16 @@ class Game;
 // than two bytes per pixel.
 int64_t BtmMaxSize(int32_t pixelCount);
 
+// How the encoder finds earlier matches. Every choice gives the same bytes;
+// the automatic one tries prefix chains and turns to the suffix array when a
+// picture would make the chains slow. The others are there for tests.
+enum BtmSearch { kBtmSearchAuto, kBtmSearchChains, kBtmSearchSuffixArray };
+
 // Encodes the code stream of count palette indices into out, which holds at
 // least BtmMaxSize(count) - 524 bytes. Returns the bytes written, or -1 when
 // scratch memory runs out.
-int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out);
+int64_t EncodeBtmCodes(const uint8_t* pixels, int32_t count, uint8_t* out,
+                       BtmSearch search = kBtmSearchAuto);
 
 // Encodes a whole BTM (header, 5-6-5 palette, codes) into out, which holds
 // at least BtmMaxSize(width x height) bytes. Returns the byte count or -1.

@@ -15,12 +15,23 @@
 #include "tests/TestPictures.h"
 
 namespace {
-std::vector<uint8_t> FastCodes(const std::vector<uint8_t>& pixels) {
+const BtmSearch kSearches[] = {kBtmSearchAuto, kBtmSearchChains, kBtmSearchSuffixArray};
+const char* const kSearchNames[] = {"auto", "chains", "suffix array"};
+
+std::vector<uint8_t> FastCodes(const std::vector<uint8_t>& pixels, BtmSearch search = kBtmSearchAuto) {
     std::vector<uint8_t> out((size_t)BtmMaxSize((int32_t)pixels.size()));
-    int64_t size = EncodeBtmCodes(pixels.data(), (int32_t)pixels.size(), out.data());
+    int64_t size = EncodeBtmCodes(pixels.data(), (int32_t)pixels.size(), out.data(), search);
     EXPECT_GE(size, 0);
     out.resize(size < 0 ? 0 : (size_t)size);
     return out;
+}
+
+// Every search gives exactly these codes.
+void ExpectCodesFromEverySearch(const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& codes) {
+    for (int32_t k = 0; k < 3; k++) {
+        SCOPED_TRACE(kSearchNames[k]);
+        EXPECT_EQ(FastCodes(pixels, kSearches[k]), codes);
+    }
 }
 
 std::vector<uint8_t> ReferenceCodes(const std::vector<uint8_t>& pixels) {
@@ -42,6 +53,31 @@ std::vector<uint8_t> Noise(int32_t count, uint32_t seed) {
     std::vector<uint8_t> v((size_t)count);
     for (auto& p : v) p = (uint8_t)rnd.Below(256);
     return v;
+}
+
+// Noise of a few colours from the generator's high bits (its low bits
+// repeat after a few hundred values).
+std::vector<uint8_t> FewColourNoise(int32_t count, int32_t colours, uint32_t seed) {
+    PictureRandom rnd(seed);
+    std::vector<uint8_t> v((size_t)count);
+    for (auto& p : v) p = (uint8_t)(1 + (rnd.Next() >> 12) % (uint32_t)colours);
+    return v;
+}
+
+// Rows of runs of a few lengths and colours: equal runs that go on
+// differently, so matches end inside runs and inside earlier ones.
+TestPicture Bars(int32_t width, int32_t height, uint32_t seed) {
+    static const int32_t lengths[] = {6, 8, 13, 30, 31};
+    PictureRandom rnd(seed);
+    TestPicture pic{width, height, {}};
+    while ((int32_t)pic.pixels.size() < width * height) {
+        int32_t length = lengths[(rnd.Next() >> 12) % 5];
+        uint8_t colour = (uint8_t)(1 + (rnd.Next() >> 12) % 3);
+        for (int32_t k = 0; k < length; k++) pic.pixels.push_back(colour);
+        if ((rnd.Next() >> 12) % 4 == 0) pic.pixels.push_back((uint8_t)(4 + (rnd.Next() >> 12) % 3));
+    }
+    pic.pixels.resize((size_t)width * height);
+    return pic;
 }
 
 class BtmEncoder : public ::testing::Test {
@@ -66,7 +102,13 @@ protected:
         ASSERT_GT(size, kBtmHeaderSize - 1);
         bytes.resize((size_t)size);
         if (compareWithReference) {
-            ASSERT_EQ(bytes, ReferenceEncodeBtm(bitmap));
+            std::vector<uint8_t> reference = ReferenceEncodeBtm(bitmap);
+            ASSERT_EQ(bytes, reference);
+            std::vector<uint8_t> referenceCodes(reference.begin() + kBtmHeaderSize, reference.end());
+            for (int32_t k = 1; k < 3; k++) {
+                SCOPED_TRACE(kSearchNames[k]);
+                ASSERT_EQ(FastCodes(pic.pixels, kSearches[k]), referenceCodes);
+            }
         }
 
         std::string file = dir.File("round.btm");
@@ -94,6 +136,7 @@ TEST(BtmEncoderExamples, DesignedByteSequences) {
     for (int32_t i = 1; i <= 17; i++) seventeen.push_back((uint8_t)i);
     std::vector<uint8_t> literal17 = {0x10, 0x01};
     literal17.insert(literal17.end(), seventeen.begin(), seventeen.end());
+    const std::vector<uint8_t> tail = {1, 2, 3, 4, 5, 6, 9, 8};
 
     struct Case {
         const char* what;
@@ -117,10 +160,15 @@ TEST(BtmEncoderExamples, DesignedByteSequences) {
         // Fewer than 6 matching pixels before p: a literal.
         {"short repeat stays literal", {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}, {0x95, 1, 2, 3, 4, 5, 1, 2, 3, 4, 5}},
         {"one pixel", {7}, {0x05, 7}},
+        // 30 sevens and a tail, then 50 sevens and the same tail. The second
+        // run copies 30 from 0; its last 20 sevens and the tail match best
+        // from position 10, whose run ends 20 ahead as theirs does.
+        {"match from inside an earlier run", Concat({Repeat(7, 30), tail, Repeat(7, 50), tail}),
+         Concat({{0xF4, 7, 0x74, 7, 0x75}, tail, {0xE2, 0, 0, 0, 0, 1, 0xC2, 10, 0, 0, 0, 1}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FastCodes(c.pixels), c.codes);
+        ExpectCodesFromEverySearch(c.pixels, c.codes);
         EXPECT_EQ(ReferenceCodes(c.pixels), c.codes);
     }
 }
@@ -130,6 +178,7 @@ TEST(BtmEncoderExamples, LiteralFlushesAt4095) {
     std::vector<uint8_t> pixels = Noise(5000, 7);
     std::vector<uint8_t> fast = FastCodes(pixels);
     ASSERT_EQ(fast, ReferenceCodes(pixels));
+    ExpectCodesFromEverySearch(pixels, fast);
     ASSERT_GE(fast.size(), 2u + 4095u);
     EXPECT_EQ(fast[0], 0xF0);
     EXPECT_EQ(fast[1], 0xFF);
@@ -144,6 +193,7 @@ TEST(BtmEncoderExamples, CopyPicksLongestUncappedMatchBeforeCapping) {
     std::vector<uint8_t> pixels = Concat({shorter, block, block});
     std::vector<uint8_t> fast = FastCodes(pixels);
     EXPECT_EQ(fast, ReferenceCodes(pixels));
+    ExpectCodesFromEverySearch(pixels, fast);
     // The copy of the third block's start comes from the second block (5001).
     const uint8_t expected[] = {0xF2, 0x89, 0x13, 0x00, 0x00, 0xFF};
     bool found = std::search(fast.begin(), fast.end(), std::begin(expected), std::end(expected)) != fast.end();
@@ -160,12 +210,15 @@ TEST(BtmEncoderExamples, WindowEndsAt65535) {
         PictureRandom rnd(3);
         while ((int32_t)pixels.size() < distance) pixels.push_back((uint8_t)(1 + rnd.Below(200)));
         for (int32_t k = 0; k < 6; k++) pixels.push_back(pixels[k]);
-        std::vector<uint8_t> fast = FastCodes(pixels);
         // The encoding ends either in a copy code from 0 of length 6 or in a
         // literal that holds the six pixels.
         const uint8_t copy[] = {0x62, 0, 0, 0, 0, 0};
-        bool endsInCopy = fast.size() >= 6 && std::equal(std::begin(copy), std::end(copy), fast.end() - 6);
-        EXPECT_EQ(endsInCopy, distance == 65535);
+        for (int32_t k = 0; k < 3; k++) {
+            SCOPED_TRACE(kSearchNames[k]);
+            std::vector<uint8_t> fast = FastCodes(pixels, kSearches[k]);
+            bool endsInCopy = fast.size() >= 6 && std::equal(std::begin(copy), std::end(copy), fast.end() - 6);
+            EXPECT_EQ(endsInCopy, distance == 65535);
+        }
     }
 }
 
@@ -185,7 +238,26 @@ TEST_F(BtmEncoder, FastMatchesReferenceOnManyPictures) {
 
 TEST_F(BtmEncoder, FastMatchesReferenceOnFullScreenPictures) {
     CheckPicture(MakePicture(kGameLike, 320, 240, 5), true, "game-like 320x240");
+    CheckPicture(MakePicture(kGameLike, 320, 240, 8), true, "game-like 320x240, other seed");
     CheckPicture(MakePicture(kTiles, 320, 240, 2), true, "tiles 320x240");
+    CheckPicture(MakePicture(kFlat, 320, 240, 3), true, "flat 320x240");
+    CheckPicture(MakePicture(kGradient, 320, 240, 1), true, "gradient 320x240");
+    CheckPicture(MakePicture(kMargins, 320, 240, 4), true, "margins 320x240");
+}
+
+TEST_F(BtmEncoder, RunsOfEqualLengthsMatchReference) {
+    for (uint32_t seed = 1; seed <= 4; seed++) {
+        std::string what = "bars seed " + std::to_string(seed);
+        CheckPicture(Bars(120, 60, seed), true, what.c_str());
+    }
+}
+
+TEST_F(BtmEncoder, PictureTooCostlyForChainsMatchesReference) {
+    // Two-colour noise: every position stops the walk and shares its prefix
+    // with a thirty-second of the positions before it, more work than the
+    // chains are allowed; the encoder turns to the suffix array.
+    CheckPicture(TestPicture{100, 80, FewColourNoise(8000, 2, 9)}, true, "two colours");
+    CheckPicture(TestPicture{100, 80, FewColourNoise(8000, 3, 9)}, true, "three colours");
 }
 
 TEST_F(BtmEncoder, LongSequencesMatchReference) {
