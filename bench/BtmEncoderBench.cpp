@@ -1,5 +1,5 @@
-// Image cache writer speed against the plain reference, and decoding speed,
-// on a 320 x 240 game-like picture.
+// Image cache writer speed against the plain reference (and its suffix-array
+// fallback alone), and decoding speed, on a 320 x 240 game-like picture.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,9 +22,9 @@ const TestPicture& Picture() {
     return picture;
 }
 
-int64_t FastEncode(const TestPicture& pic, std::vector<uint8_t>& out) {
+int64_t FastEncode(const TestPicture& pic, std::vector<uint8_t>& out, BtmSearch search = kBtmSearchAuto) {
     out.resize((size_t)BtmMaxSize((int32_t)pic.pixels.size()));
-    return EncodeBtmCodes(pic.pixels.data(), (int32_t)pic.pixels.size(), out.data());
+    return EncodeBtmCodes(pic.pixels.data(), (int32_t)pic.pixels.size(), out.data(), search);
 }
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -38,6 +38,14 @@ static void BM_BtmEncodeFast(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (int64_t)Picture().pixels.size());
 }
 BENCHMARK(BM_BtmEncodeFast)->Unit(benchmark::kMillisecond);
+
+// The fallback for pictures the prefix chains would make slow, on the same picture.
+static void BM_BtmEncodeSuffixArray(benchmark::State& state) {
+    std::vector<uint8_t> out;
+    for (auto _ : state) benchmark::DoNotOptimize(FastEncode(Picture(), out, kBtmSearchSuffixArray));
+    state.SetItemsProcessed(state.iterations() * (int64_t)Picture().pixels.size());
+}
+BENCHMARK(BM_BtmEncodeSuffixArray)->Unit(benchmark::kMillisecond);
 
 static void BM_BtmEncodeReference(benchmark::State& state) {
     for (auto _ : state) {

@@ -412,8 +412,8 @@ private:
 // first kShortMatch pixels, checked against the pixels themselves; only the
 // positions where the walk stops are searched. Of a run of one value only
 // its start is chained: the later positions that still have kShortMatch
-// equal pixels ahead share its prefix, and Longest and WindowMatch account
-// for them from the start and the run's length.
+// equal pixels ahead share its prefix, and Longest accounts for them from
+// the start and the run's length (WindowMatch is never asked inside a run).
 class HashedSearch : public MatchSearch {
 public:
     // padded: the pixels followed by 8 spare bytes (word reads).
