@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 Rgba MixRgba(Rgba a, Rgba b, int t) {
@@ -171,6 +172,17 @@ void ArtCanvas::CopyRect(int sx, int sy, int w, int h, int dx, int dy) {
 
 void ArtCanvas::MirrorHorizontally() {
     for (int y = 0; y < height_; y++) std::reverse(pixels_.begin() + (size_t)y * width_, pixels_.begin() + (size_t)(y + 1) * width_);
+}
+
+void ArtCanvas::DrawPattern(int x, int y, const char* const* rows, int rowCount, const char* keys, const Rgba* colours,
+                            bool mirror) {
+    for (int j = 0; j < rowCount; j++) {
+        int len = (int)std::strlen(rows[j]);
+        for (int i = 0; i < len; i++) {
+            const char* k = std::strchr(keys, rows[j][i]);
+            if (rows[j][i] != 0 && k) Set(x + (mirror ? len - 1 - i : i), y + j, colours[k - keys]);
+        }
+    }
 }
 
 int ArtCanvas::CountColours() const {

@@ -61,6 +61,10 @@ public:
     // Copies a rectangle of this canvas to another place (opaque and clear pixels alike).
     void CopyRect(int sx, int sy, int w, int h, int dx, int dy);
     void MirrorHorizontally();
+    // Draws a small hand-made picture: one string per row, each character looked up in keys
+    // and painted with the colour at the same index; any other character ('.') is skipped.
+    void DrawPattern(int x, int y, const char* const* rows, int rowCount, const char* keys, const Rgba* colours,
+                     bool mirror = false);
 
     // Distinct opaque colours (alpha >= 128), counted by RGB.
     int CountColours() const;

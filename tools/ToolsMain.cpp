@@ -16,6 +16,7 @@ const Subcommand kSubcommands[] = {
     {"tga", ToolTga, "tga IN.btm OUT.tga     decode a BTM picture into a 32-bit TGA"},
     {"wad", ToolWad, "wad OUT.dat DIR        pack every file under DIR into an archive"},
     {"levels", ToolLevels, "levels SRC... -o PACK.exp [--grd-dir DIR]   compile level sources into a level pack"},
+    {"art-sprites", ToolArtSprites, "art-sprites OUTDIR     draw the sprite sheets Beamset.tga and Train.tga"},
     {"art-terrain", ToolArtTerrain, "art-terrain OUTDIR     draw the terrain pieces into OUTDIR/terrain"},
     {"verify", ToolVerify, "verify --data DIR --pack NAME --level N [--structure FILE.grd] ...   run one test headless"},
 };
