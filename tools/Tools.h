@@ -9,6 +9,7 @@ int ToolLevels(int argc, char** argv);  // levels SRC... -o PACK.exp [--grd-dir 
 int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level N [...]
 int ToolArtSprites(int argc, char** argv);  // art-sprites OUTDIR
 int ToolArtTerrain(int argc, char** argv);  // art-terrain OUTDIR
+int ToolArtUi(int argc, char** argv);   // art-ui OUTDIR
 
 // True when the arguments ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(int argc, char** argv);

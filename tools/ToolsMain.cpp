@@ -18,6 +18,7 @@ const Subcommand kSubcommands[] = {
     {"levels", ToolLevels, "levels SRC... -o PACK.exp [--grd-dir DIR]   compile level sources into a level pack"},
     {"art-sprites", ToolArtSprites, "art-sprites OUTDIR     draw the sprite sheets Beamset.tga and Train.tga"},
     {"art-terrain", ToolArtTerrain, "art-terrain OUTDIR     draw the terrain pieces into OUTDIR/terrain"},
+    {"art-ui", ToolArtUi, "art-ui OUTDIR          draw the front-end, HUD and intro pictures"},
     {"verify", ToolVerify, "verify --data DIR --pack NAME --level N [--structure FILE.grd] ...   run one test headless"},
 };
 
