@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+# Writes the level sources of Bridges.exp and Suspension.exp (bridges/*.lvl,
+# suspension/*.lvl): terrain laid out by rule, reference structures built as
+# trusses and cable stays. The build reads only the .lvl files; run this again
+# after changing a level here, then check the packs with the level pack tests.
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from levelgen import Level, PICTURES, island, pillar, scene, snap, stays, tower, warren  # noqa: E402
+
+DECK = 120
+
+
+def finish(lv, slack):
+    """Beam limits: what the reference uses plus slack per used material."""
+    lv.limits = [lv.used(m) + (slack if lv.used(m) else 0) for m in range(3)]
+    return lv
+
+
+def extend(lv, extra):
+    for m, n in enumerate(extra):
+        lv.limits[m] += n
+    return lv
+
+
+def centred(gap):
+    lx = snap(160 - gap / 2)
+    return lx, lx + gap
+
+
+# Bridges -------------------------------------------------------------------
+
+def flat(name, text, gap, slack, trees):
+    lv = Level(name, text)
+    lx, rx = centred(gap)
+    scene(lv, lx, rx, DECK, low=True, trees=trees)
+    lv.chain(lv.line("L", "R", -(-gap // 36)), 0)
+    return finish(lv, slack)
+
+
+def truss(name, text, gap, height, panels, slack, material=0, chord=None, web=None, quake=0,
+          sky="sky", far="hills", trees=(), knees=0, low=False):
+    lv = Level(name, text)
+    lv.backdrop = sky
+    lx, rx = centred(gap)
+    scene(lv, lx, rx, DECK, far=far, trees=trees, low=low)
+    lower, top = warren(lv, "L", "R", panels, height, material, chord, web)
+    if knees:
+        lv.anchor(lx - 4, DECK + knees, "KL")
+        lv.anchor(rx + 4, DECK + knees, "KR")
+        lv.beam("KL", lower[1], material if web is None else web)
+        lv.beam("KR", lower[-2], material if web is None else web)
+    lv.quake = quake
+    return finish(lv, slack)
+
+
+def piers(name, text, gap, supports, height, panels, slack, material=0, chord=None, web=None, quake=0,
+          sky="sky", far="hills", trees=(), kind="pillar", drop=0, water=None):
+    """Spans between the banks and supports in the water: pillars whose tops
+    carry the deck (drop px below it, joined by a strut), or islands with
+    struts up to the deck."""
+    lv = Level(name, text)
+    lv.backdrop = sky
+    lx, rx = centred(gap)
+    if kind == "island":
+        water = DECK + 40
+    scene(lv, lx, rx, DECK, far=far, trees=trees, water=water)
+    spans = [["L"]]
+    for i in range(supports):
+        x = snap(lx + gap * (i + 1) / (supports + 1))
+        label = "P%d" % i
+        if kind == "island":
+            island(lv, x, label)
+        else:
+            pillar(lv, x, DECK + drop, label)
+        if kind == "island" or drop:
+            # An A-frame from the support up to two deck joints.
+            a, b = lv.joint(x - 16, DECK), lv.joint(x + 16, DECK)
+            lv.beam(label, a, material if web is None else web)
+            lv.beam(label, b, material if web is None else web)
+            lv.beam(a, b, material)
+            spans[-1].append(a)
+            spans.append([b])
+        else:
+            spans[-1].append(label)
+            spans.append([label])
+    spans[-1].append("R")
+    for a, b in spans:
+        length = abs(lv.points[b][0] - lv.points[a][0])
+        warren(lv, a, b, max(panels, -(-length // 34)), height, material, chord, web)
+    lv.quake = quake
+    return finish(lv, slack)
+
+
+def bridges():
+    t = []
+    t.append(flat("First crossing", "Welcome, engineer! Join the two banks with a deck of wood\\n"
+                  "so the train can cross.", 64, 3, [("tree", 50, "L"), ("bush", 250, "R")]))
+    t.append(flat("Over the brook", "A slightly wider brook. Three beams will do.", 80, 2,
+                  [("pine", 40, "L"), ("house", 268, "R")]))
+    t.append(truss("Triangles", "A plain deck would sag here.\\nTriangles above the deck keep it straight.",
+                   100, 28, 3, 4, trees=[("tree", 20, "L"), ("tree", 280, "R")]))
+    t.append(truss("The first truss", "Build a truss: a deck, a top chord and diagonals between them.",
+                   120, 28, 4, 4, trees=[("house", 10, "L"), ("bush", 270, "R")]))
+    t.append(truss("Steel works", "Only steel today. It is lighter than wood but gives more.",
+                   120, 32, 4, 3, material=1, trees=[("pine", 30, "L"), ("pine", 290, "R")]))
+    t.append(truss("Deep valley", "A wider gap: make the truss deep enough.", 140, 36, 5, 3,
+                   far="mountains", trees=[("pine", 20, "L"), ("pine", 40, "L"), ("tree", 270, "R")]))
+    t.append(truss("Long reach", "160 pixels from bank to bank. A deep truss will carry the train.",
+                   160, 36, 5, 2, trees=[("house", 12, "L"), ("tree", 280, "R")]))
+    t.append(piers("Stepping stone", "A rock stands in the river, a little below the deck.\\nProp the deck up on it.", 200, 1, 28, 2, 3, drop=20,
+                   trees=[("bush", 20, "L"), ("pine", 290, "R")]))
+    t.append(truss("Mixed materials", "Not enough wood for everything: use steel where it is needed.",
+                   140, 36, 5, 2, material=1, chord=0, web=0, trees=[("tree", 20, "L"), ("house", 270, "R")]))
+    t.append(truss("Braced from below", "The cliffs hold anchors below the deck. Brace the truss from them.",
+                   200, 36, 7, 2, knees=20, far="mountains", trees=[("pine", 8, "L"), ("pine", 300, "R")]))
+    t.append(truss("Trembling ground", "The ground will shake a while after the train sets off.\\n"
+                   "Build solidly.", 140, 36, 5, 2, quake=400, sky="dusk",
+                   trees=[("tree", 20, "L"), ("bush", 280, "R")]))
+    t.append(piers("Two islands", "Two small islands in the river. Build piers on them.", 240, 2, 28, 3, 2,
+                   kind="island", trees=[("house", 8, "L"), ("tree", 286, "R")]))
+    t.append(piers("Broad river", "One pillar in a broad river. Two long spans meet on it.", 240, 1, 32, 4, 2,
+                   far="mountains", trees=[("pine", 10, "L"), ("pine", 300, "R")]))
+    t.append(truss("Steel and quake", "Steel only, and the ground shakes.", 160, 36, 5, 1, material=1,
+                   quake=600, sky="dusk", trees=[("bush", 20, "L"), ("tree", 280, "R")]))
+    t.append(piers("Sunken pillar", "The pillar top lies below the deck. Prop the deck up on it.", 240, 1, 32, 4, 1,
+                   drop=24, trees=[("tree", 10, "L"), ("house", 280, "R")]))
+    t.append(piers("Three spans", "Two pillars, three spans, few beams.", 280, 2, 28, 3, 1,
+                   far="mountains", trees=[("pine", 4, "L"), ("pine", 304, "R")]))
+    t.append(piers("Storm crossing", "A storm shakes the valley. Keep the bridge in one piece.", 240, 1, 32, 4, 1,
+                   quake=700, sky="storm", trees=[("tree", 10, "L"), ("pine", 300, "R")]))
+    t.append(piers("Islands in the flood", "Two islands, a wide river and the ground will shake.", 280, 2, 32, 2, 0,
+                   kind="island", quake=300, sky="dusk", trees=[("house", 4, "L"), ("bush", 300, "R")]))
+    t.append(piers("Wood is scarce", "Three pillars, and most of the wood has gone to other jobs.",
+                   300, 3, 28, 3, 0, material=1, chord=0, web=1, far="mountains",
+                   trees=[("pine", 0, "L"), ("tree", 300, "R")]))
+    t.append(piers("Grand viaduct", "The last bridge: a wide valley, sunken pillars and a quake.\\nGood luck!",
+                   300, 3, 32, 2, 0, drop=20, quake=500, sky="storm", far="mountains",
+                   trees=[("pine", 0, "L"), ("pine", 306, "R")]))
+    return t
+
+
+# Suspension -----------------------------------------------------------------
+
+def suspended(name, text, gap, towers, height, slack, cables=0, material=0, quake=0, sky="sky",
+              far="mountains", trees=(), mids=0, truss=0, both=False):
+    """A deck hung from rock towers: one on each bank (height px above the
+    deck) and mids in the water."""
+    lv = Level(name, text)
+    lv.backdrop = sky
+    lx, rx = centred(gap)
+    scene(lv, lx, rx, DECK, far=far, trees=trees)
+    names = []
+    if towers:
+        tower(lv, lx - 12, DECK - height, "TL")
+        tower(lv, rx + 12, DECK - height, "TR")
+        names += ["TL", "TR"]
+    for i in range(mids):
+        x = snap(lx + gap * (i + 1) / (mids + 1))
+        tower(lv, x, DECK - height, "TM%d" % i)
+        names.append("TM%d" % i)
+    panels = -(-gap // 32)
+    if truss:
+        lower, top = warren(lv, "L", "R", panels, truss, material)
+    else:
+        lower = lv.line("L", "R", panels)
+        lv.chain(lower, material)
+    stays(lv, lower, names, both=both)
+    lv.quake = quake
+    finish(lv, slack)
+    return extend(lv, (0, 0, cables))
+
+
+def suspension():
+    t = []
+    S = suspended
+    t.append(S("Hanging deck", "Cables only pull, but they are long and light.\\n"
+               "Hang the deck from the rock towers.", 120, True, 40, 2, cables=2,
+               trees=[("tree", 20, "L"), ("bush", 280, "R")]))
+    t.append(S("Twin towers", "Wood for the deck, cables to hold it up.", 140, True, 44, 2, cables=2,
+               trees=[("pine", 20, "L"), ("pine", 290, "R")]))
+    t.append(S("Steel deck", "A light steel deck hung from the towers.", 160, True, 48, 1, cables=2,
+               material=1, trees=[("house", 10, "L"), ("tree", 280, "R")]))
+    t.append(S("Double stays", "Two cables to a joint share the load.", 160, True, 40, 1, cables=2, both=True,
+               trees=[("tree", 16, "L"), ("pine", 300, "R")]))
+    t.append(S("Pier tower", "A rock tower stands in the water. Use it.", 180, True, 44, 1, cables=1, mids=1,
+               far="hills", trees=[("pine", 10, "L"), ("house", 276, "R")]))
+    t.append(S("Rumbling gorge", "The gorge rumbles once the train is on its way.", 180, True, 48, 1,
+               cables=1, mids=1, quake=300, sky="dusk", trees=[("bush", 20, "L"), ("tree", 286, "R")]))
+    t.append(S("Rock in the river", "A rock tower stands in the river. Hang the deck from it too.",
+               200, True, 48, 1, cables=1, mids=1, trees=[("tree", 10, "L"), ("bush", 290, "R")]))
+    t.append(S("Steel over water", "Steel deck, three towers.", 200, True, 48, 1, cables=1, mids=1, material=1,
+               far="hills", trees=[("house", 6, "L"), ("pine", 300, "R")]))
+    t.append(S("Wide water", "A wider river. Every deck joint needs a cable.", 220, True, 56, 1, cables=1, mids=1,
+               trees=[("pine", 8, "L"), ("tree", 290, "R")]))
+    t.append(S("Long stays", "Long cables from tall towers.", 240, True, 60, 1, cables=1, mids=1,
+               sky="dusk", trees=[("tree", 4, "L"), ("pine", 300, "R")]))
+    t.append(S("Shaky crossing", "The towers stand firm, but the ground will shake.", 240, True, 60, 1,
+               cables=1, mids=1, quake=400, trees=[("bush", 10, "L"), ("house", 284, "R")]))
+    t.append(S("Steel span", "A long steel deck hung from three towers.", 260, True, 60, 1, cables=0, mids=1,
+               material=1, far="hills", trees=[("pine", 0, "L"), ("pine", 306, "R")]))
+    t.append(S("Lake crossing", "A lake to cross, with one tower in the water.", 280, True, 52, 0, cables=1,
+               mids=1, trees=[("house", 0, "L"), ("tree", 300, "R")]))
+    t.append(S("Four towers", "Two towers in the water. Spread the load over all four.", 280, True, 48, 0,
+               cables=1, mids=2, trees=[("tree", 0, "L"), ("bush", 300, "R")]))
+    t.append(S("Evening tremor", "Four towers, and the ground shakes at dusk.", 300, True, 52, 0, cables=1, mids=2,
+               quake=300, sky="dusk", trees=[("pine", 0, "L"), ("house", 290, "R")]))
+    t.append(S("Stretched thin", "One tower in the middle. Every cable counts.", 300, True, 48, 0, cables=0,
+               mids=1, far="hills", trees=[("tree", 0, "L"), ("tree", 300, "R")]))
+    t.append(S("Stiffened deck", "Stiffen the deck with a low truss and hang it from the towers.", 280, True, 56,
+               0, cables=0, mids=1, truss=16, trees=[("pine", 0, "L"), ("pine", 306, "R")]))
+    t.append(S("Storm gorge", "A storm shakes the gorge. Hang the deck well.", 300, True, 52, 0, cables=0,
+               mids=2, quake=500, sky="storm", trees=[("tree", 0, "L"), ("pine", 300, "R")]))
+    t.append(S("Steel and stays", "A long steel deck and no spare cable.", 320, True, 56, 0, cables=0, mids=2,
+               material=1, trees=[("house", 0, "L"), ("pine", 306, "R")]))
+    t.append(S("The great gorge", "The widest gorge, a shaking ground and no spare beam.\\nThe last test!", 320,
+               True, 48, 0, cables=0, mids=2, quake=600, sky="storm",
+               trees=[("pine", 0, "L"), ("pine", 306, "R")]))
+    return t
+
+
+def write(directory, levels):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, directory)
+    os.makedirs(out, exist_ok=True)
+    for name in os.listdir(out):
+        if name.endswith(".lvl"):
+            os.remove(os.path.join(out, name))
+    with open(os.path.join(out, "00-pictures.lvl"), "w") as f:
+        f.write("# Terrain pictures of the pack (made by beamset-tools art-terrain).\n" + PICTURES)
+    for i, lv in enumerate(levels):
+        slug = "".join(c if c.isalnum() else "-" for c in lv.name.lower())
+        with open(os.path.join(out, "%02d-%s.lvl" % (i + 1, slug)), "w") as f:
+            f.write("# Generated by generate.py; the reference structure solves the level.\n" + lv.text())
+
+
+if __name__ == "__main__":
+    write("bridges", bridges())
+    write("suspension", suspension())
