@@ -66,6 +66,7 @@ class Level:
         self.beam_list = []  # (a, b, material)
         self.positions = {}
         self.target = None   # height in pixels above the ground
+        self.bank_labels = None  # anchors that are the two bank joints
 
     # Scenery standing on a surface at y: the picture's bottom row is on it.
     def stand(self, layer, picture, x, y=GROUND):
@@ -170,13 +171,17 @@ class Level:
         out.append("place target 0 %d" % line)
         # The banks stand on the ground either side of the anchors, evenly
         # about the middle of the screen, where the view centres at the start.
-        reach = max(abs(x - 160) for _, x, _ in self.anchors) + 24
-        reach = max(reach, 64) // 4 * 4
-        left, right = 160 - reach, 160 + reach
-        out.append("place bank %d %d" % (left - 4, GROUND - 4))
-        out.append("place bank %d %d" % (right - 4, GROUND - 4))
-        for label, x, y in self.anchors:
-            out.append("place anchor %d %d %s" % (x - 4, y - 4, label))
+        if self.bank_labels:
+            for label, x, y in self.anchors:
+                kind = "bank" if label in self.bank_labels else "anchor"
+                out.append("place %s %d %d %s" % (kind, x - 4, y - 4, label))
+        else:
+            reach = max(abs(x - 160) for _, x, _ in self.anchors) + 24
+            reach = max(reach, 64) // 4 * 4
+            out.append("place bank %d %d" % (160 - reach - 4, GROUND - 4))
+            out.append("place bank %d %d" % (160 + reach - 4, GROUND - 4))
+            for label, x, y in self.anchors:
+                out.append("place anchor %d %d %s" % (x - 4, y - 4, label))
         for label, x, y in self.joints:
             out.append("joint %s %d %d" % (label, x, y))
         for a, b, m in self.beam_list:
@@ -382,6 +387,129 @@ def the_ledge():
                    (140, [160, 176]), (164, [168])], steel_above(2))
     lv.beam("d", "t2b", 0)
     lv.target = 152
+    return lv
+
+
+@level
+def short_of_beams():
+    lv = Level("short-of-beams", "Short of beams",
+               "Only a few spare beams today.\nEvery beam must count.", (1, 2, 0))
+    far_layer(lv, clouds=((30, 40), (230, 16)))
+    mesa(lv)
+    lv.stand(lv.middle, "house", 40)
+    lv.stand(lv.middle, "tree", 76)
+    lv.stand(lv.middle, "bush", 236)
+    reeds(lv, 0, 284)
+    lv.anchor("a", 132)
+    lv.anchor("b", 160)
+    lv.anchor("c", 188)
+    lv.tower("t", [(0, ["a", "b", "c"]), (28, [144, 176]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
+                   (140, [148, 172]), (168, [148, 172]), (192, [160])], steel_above(3))
+    lv.target = 180
+    return lv
+
+
+@level
+def evening_tremor():
+    lv = Level("evening-tremor", "Evening tremor",
+               "Another quake is coming.\nA broad, stiff base rides it out.", (3, 3, 0), backdrop="sky-dusk", quake=96)
+    far_layer(lv, mountains=True, clouds=((150, 30),))
+    mesa(lv)
+    lv.stand(lv.middle, "house", 44)
+    lv.stand(lv.middle, "pine", 236)
+    lv.stand(lv.middle, "pine", 252)
+    reeds(lv, 0)
+    lv.anchor("a", 112)
+    lv.anchor("b", 136)
+    lv.anchor("c", 160)
+    lv.anchor("d", 184)
+    lv.anchor("e", 208)
+    lv.tower("t", [(0, ["a", "b", "c", "d", "e"]), (28, [124, 148, 172, 196]), (56, [136, 160, 184]), (84, [144, 176]),
+                   (112, [148, 172]), (136, [160])], steel_above(3))
+    lv.target = 128
+    return lv
+
+
+@level
+def narrow_plateau():
+    lv = Level("narrow-plateau", "Narrow plateau",
+               "Little room at the foot.\nTwo anchors must carry it all.", (3, 3, 0))
+    far_layer(lv, clouds=((10, 12), (180, 36)))
+    lv.water = GROUND + 20
+    lv.middle += [("bank-right", 40, GROUND), ("bank-left", 152, GROUND)]
+    lv.stand(lv.middle, "pine", 100)
+    lv.stand(lv.middle, "bush", 196)
+    reeds(lv, 0, 276)
+    lv.anchor("a", 148)
+    lv.anchor("b", 172)
+    lv.tower("t", [(0, ["a", "b"]), (28, [136, 160, 184]), (56, [140, 164, 188]), (84, [148, 172]), (112, [148, 172]),
+                   (140, [148, 172]), (164, [160])], steel_above(2))
+    lv.target = 152
+    return lv
+
+
+@level
+def guy_ropes():
+    lv = Level("guy-ropes", "Guy ropes",
+               "Cables pull but never push.\nTie the tower down to the far\nanchors on both sides.", (3, 3, 2))
+    far_layer(lv, clouds=((70, 20), (250, 44)))
+    mesa(lv, 16, 304)
+    lv.stand(lv.middle, "tree", 40)
+    lv.stand(lv.middle, "bush", 64)
+    lv.stand(lv.middle, "tree", 256)
+    lv.anchor("g", 96)
+    lv.anchor("a", 148)
+    lv.anchor("b", 172)
+    lv.anchor("h", 224)
+    lv.tower("t", [(0, ["a", "b"]), (28, [148, 172]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
+                   (140, [148, 172]), (168, [148, 172]), (192, [160])], steel_above(3))
+    lv.beam("g", "t2a", 2)
+    lv.beam("h", "t2b", 2)
+    lv.target = 180
+    return lv
+
+
+@level
+def rock_pillar():
+    lv = Level("rock-pillar", "Rock pillar",
+               "A lonely pillar in the bay.\nCables to the shore help\nthe tower stand its ground.", (3, 3, 2))
+    far_layer(lv, mountains=True, clouds=((40, 30),))
+    lv.middle += [("bank-left-low", -40, GROUND - 28), ("pillar", 148, GROUND), ("bank-right-low", 232, GROUND - 28)]
+    lv.stand(lv.middle, "pine", 24, GROUND - 28)
+    lv.stand(lv.middle, "house", 260, GROUND - 28)
+    reeds(lv, 92, 184)
+    lv.anchor("a", 152)
+    lv.anchor("b", 168)
+    lv.anchor("g", 84, GROUND - 28)
+    lv.anchor("h", 236, GROUND - 28)
+    lv.bank_labels = ("a", "b")
+    lv.tower("t", [(0, ["a", "b"]), (28, [144, 176]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
+                   (140, [148, 172]), (164, [160])], steel_above(2))
+    lv.beam("g", "t2a", 2)
+    lv.beam("h", "t2b", 2)
+    lv.target = 152
+    return lv
+
+
+@level
+def higher_still():
+    lv = Level("higher-still", "Higher still",
+               "The tallest tower yet.\nScroll up to see the line.", (3, 3, 0))
+    far_layer(lv, clouds=((10, 50), (120, 20), (240, 60)))
+    mesa(lv, 8, 312)
+    lv.stand(lv.middle, "tree", 36)
+    lv.stand(lv.middle, "house", 60)
+    lv.stand(lv.middle, "tree", 260)
+    reeds(lv, 300)
+    lv.anchor("a", 104)
+    lv.anchor("b", 132)
+    lv.anchor("c", 160)
+    lv.anchor("d", 188)
+    lv.anchor("e", 216)
+    lv.tower("t", [(0, ["a", "b", "c", "d", "e"]), (28, [116, 144, 176, 204]), (56, [128, 160, 192]), (84, [144, 176]),
+                   (112, [148, 172]), (140, [148, 172]), (168, [148, 172]), (196, [148, 172]), (220, [160])],
+             steel_above(3))
+    lv.target = 208
     return lv
 
 
