@@ -10,6 +10,8 @@ int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level
 int ToolArtSprites(int argc, char** argv);  // art-sprites OUTDIR
 int ToolArtTerrain(int argc, char** argv);  // art-terrain OUTDIR
 int ToolArtUi(int argc, char** argv);   // art-ui OUTDIR
+int ToolFonts(int argc, char** argv);   // fonts OUTDIR [--font-dir DIR]
+int ToolTexts(int argc, char** argv);   // texts SRC.txt OUT.dat
 
 // True when the arguments ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(int argc, char** argv);

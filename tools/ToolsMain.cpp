@@ -16,6 +16,8 @@ const Subcommand kSubcommands[] = {
     {"tga", ToolTga, "tga IN.btm OUT.tga     decode a BTM picture into a 32-bit TGA"},
     {"wad", ToolWad, "wad OUT.dat DIR        pack every file under DIR into an archive"},
     {"levels", ToolLevels, "levels SRC... -o PACK.exp [--grd-dir DIR]   compile level sources into a level pack"},
+    {"fonts", ToolFonts, "fonts OUTDIR [--font-dir DIR]   rasterise the two font strips into OUTDIR/Fonts"},
+    {"texts", ToolTexts, "texts SRC.txt OUT.dat  compile a UTF-8 language source into the game's text file"},
     {"art-sprites", ToolArtSprites, "art-sprites OUTDIR     draw the sprite sheets Beamset.tga and Train.tga"},
     {"art-terrain", ToolArtTerrain, "art-terrain OUTDIR     draw the terrain pieces into OUTDIR/terrain"},
     {"art-ui", ToolArtUi, "art-ui OUTDIR          draw the front-end, HUD and intro pictures"},
