@@ -513,6 +513,142 @@ def higher_still():
     return lv
 
 
+@level
+def aftershock():
+    lv = Level("aftershock", "Aftershock",
+               "A strong quake this time.\nCables damp the shaking.", (3, 3, 2), quake=128)
+    far_layer(lv, mountains=True, clouds=((180, 24),))
+    mesa(lv, 8, 312)
+    lv.stand(lv.middle, "pine", 28)
+    lv.stand(lv.middle, "pine", 44)
+    lv.stand(lv.middle, "bush", 268)
+    reeds(lv, 300)
+    lv.anchor("g", 96)
+    lv.anchor("a", 124)
+    lv.anchor("b", 148)
+    lv.anchor("c", 172)
+    lv.anchor("d", 196)
+    lv.anchor("h", 224)
+    lv.tower("t", [(0, ["a", "b", "c", "d"]), (28, [136, 160, 184]), (56, [144, 176]), (84, [148, 172]),
+                   (112, [148, 172]), (136, [160])], steel_above(3))
+    lv.beam("g", "t2a", 2)
+    lv.beam("h", "t2b", 2)
+    lv.target = 124
+    return lv
+
+
+@level
+def island():
+    lv = Level("island", "Island",
+               "Nothing but a rock in the sea.\nBuild high from a small base.", (3, 3, 0))
+    lv.water = GROUND + 16
+    far_layer(lv, clouds=((30, 30), (150, 10), (260, 40)))
+    lv.middle.append(("island", 128, GROUND))
+    lv.stand(lv.middle, "bush", 172)
+    reeds(lv, 60, 210)
+    lv.anchor("a", 136)
+    lv.anchor("b", 160)
+    lv.anchor("c", 184)
+    lv.bank_labels = ("a", "c")
+    lv.tower("t", [(0, ["a", "b", "c"]), (28, [144, 176]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
+                   (140, [148, 172]), (164, [160])], steel_above(2))
+    lv.target = 152
+    return lv
+
+
+@level
+def canyon():
+    lv = Level("canyon", "Canyon",
+               "Anchors down in the canyon\nand up on both rims.", (3, 3, 0))
+    far_layer(lv, mountains=True, clouds=((60, 16),))
+    lv.middle += [("ground", 96, GROUND), ("bank-left", -8, GROUND - 28), ("bank-right", 200, GROUND - 28)]
+    lv.stand(lv.middle, "pine", 40, GROUND - 28)
+    lv.stand(lv.middle, "tree", 250, GROUND - 28)
+    lv.stand(lv.middle, "house", 64, GROUND - 28)
+    lv.anchor("a", 148)
+    lv.anchor("b", 172)
+    lv.anchor("g", 124, GROUND - 28)
+    lv.anchor("h", 196, GROUND - 28)
+    lv.bank_labels = ("a", "b")
+    lv.tower("t", [(0, ["a", "b"]), (28, ["g", 148, 172, "h"]), (56, [136, 160, 184]), (84, [144, 176]),
+                   (112, [148, 172]), (140, [148, 172]), (168, [148, 172]), (196, [148, 172]), (220, [160])],
+             steel_above(3))
+    lv.target = 208
+    return lv
+
+
+@level
+def storm():
+    lv = Level("storm", "Storm",
+               "Wind and a quake together.\nSpread the foot, tie it down.", (2, 2, 2), backdrop="sky-storm", quake=96)
+    far_layer(lv, mountains=True, clouds=((0, 8), (110, 30), (220, 12)))
+    mesa(lv, 8, 312)
+    lv.stand(lv.middle, "pine", 30)
+    lv.stand(lv.middle, "pine", 50)
+    lv.stand(lv.middle, "house", 256)
+    reeds(lv, 300)
+    lv.anchor("g", 92)
+    lv.anchor("a", 124)
+    lv.anchor("b", 148)
+    lv.anchor("c", 172)
+    lv.anchor("d", 196)
+    lv.anchor("h", 228)
+    lv.tower("t", [(0, ["a", "b", "c", "d"]), (28, [136, 160, 184]), (56, [144, 176]), (84, [148, 172]),
+                   (112, [148, 172]), (140, [148, 172]), (168, [148, 172]), (192, [160])], steel_above(3))
+    lv.beam("g", "t2a", 2)
+    lv.beam("h", "t2b", 2)
+    lv.target = 180
+    return lv
+
+
+@level
+def needle():
+    lv = Level("needle", "Needle",
+               "A needle of a tower on a\nnarrow foot, and hardly a\nbeam to spare.", (1, 1, 1), backdrop="sky-dusk")
+    far_layer(lv, clouds=((40, 24), (200, 44)))
+    mesa(lv)
+    lv.stand(lv.middle, "tree", 56)
+    lv.stand(lv.middle, "bush", 228)
+    lv.stand(lv.middle, "tree", 248)
+    reeds(lv, 0, 284)
+    lv.anchor("g", 96)
+    lv.anchor("a", 148)
+    lv.anchor("b", 172)
+    lv.anchor("h", 224)
+    lv.tower("t", [(0, ["a", "b"]), (28, [144, 176]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
+                   (140, [148, 172]), (168, [148, 172]), (192, [160])], steel_above(3))
+    lv.beam("g", "t2a", 2)
+    lv.beam("h", "t2b", 2)
+    lv.target = 180
+    return lv
+
+
+@level
+def the_summit():
+    lv = Level("the-summit", "The summit",
+               "The last and tallest tower,\nin a storm on shaking ground.\nGood luck!", (1, 1, 1),
+               backdrop="sky-storm", quake=64)
+    far_layer(lv, mountains=True, clouds=((60, 4), (200, 20)))
+    lv.middle += [("ground", 96, GROUND), ("bank-left", -8, GROUND - 28), ("bank-right", 200, GROUND - 28)]
+    lv.stand(lv.middle, "pine", 30, GROUND - 28)
+    lv.stand(lv.middle, "pine", 46, GROUND - 28)
+    lv.stand(lv.middle, "pine", 272, GROUND - 28)
+    lv.anchor("a", 148)
+    lv.anchor("b", 172)
+    lv.anchor("g", 124, GROUND - 28)
+    lv.anchor("h", 196, GROUND - 28)
+    lv.anchor("u", 100, GROUND - 28)
+    lv.anchor("v", 220, GROUND - 28)
+    lv.bank_labels = ("a", "b")
+    lv.tower("t", [(0, ["a", "b"]), (28, ["g", 148, 172, "h"]), (56, [148, 172]), (84, [148, 172]),
+                   (112, [148, 172]), (140, [148, 172]), (168, [148, 172]), (196, [148, 172]), (224, [160])],
+             steel_above(4))
+    lv.beam("u", "t3a", 2)
+    lv.beam("v", "t3b", 2)
+    lv.target = 212
+    return lv
+
+
 def build_levels():
     return [fn() for fn in LEVELS]
 
