@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench contact-sheet clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	./$(BUILD)/beamset_bench
+
+# Every picture of Wad.dat and every level of the packs as PNGs, for review.
+contact-sheet: build
+	./$(BUILD)/beamset-tools contact-sheet $(BUILD)/data $(BUILD)/contact-sheet --reference $(BUILD)/content/reference
 
 clean:
 	rm -rf $(BUILD)

@@ -7,6 +7,7 @@ int ToolTga(int argc, char** argv);     // tga IN.btm OUT.tga
 int ToolWad(int argc, char** argv);     // wad OUT.dat DIR
 int ToolLevels(int argc, char** argv);  // levels SRC... -o PACK.exp [--grd-dir DIR]
 int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level N [...]
+int ToolContactSheet(int argc, char** argv);  // contact-sheet DATA_DIR OUT_DIR [--reference DIR]
 int ToolArtSprites(int argc, char** argv);  // art-sprites OUTDIR
 int ToolArtTerrain(int argc, char** argv);  // art-terrain OUTDIR
 int ToolArtUi(int argc, char** argv);   // art-ui OUTDIR

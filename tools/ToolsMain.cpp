@@ -22,6 +22,7 @@ const Subcommand kSubcommands[] = {
     {"art-terrain", ToolArtTerrain, "art-terrain OUTDIR     draw the terrain pieces into OUTDIR/terrain"},
     {"art-ui", ToolArtUi, "art-ui OUTDIR          draw the front-end, HUD and intro pictures"},
     {"verify", ToolVerify, "verify --data DIR --pack NAME --level N [--structure FILE.grd] ...   run one test headless"},
+    {"contact-sheet", ToolContactSheet, "contact-sheet DATA_DIR OUT_DIR [--reference DIR]   every picture and level as PNGs for review"},
 };
 
 void PrintUsage(FILE* to) {
