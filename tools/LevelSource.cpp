@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 // Pixel coordinates stay well inside what a world coordinate (<< 9) can hold.
@@ -234,6 +235,7 @@ private:
         p.name = words[1];
         if (!ValidLabel(p.name)) return Fail("picture name '" + p.name + "' has characters other than letters, digits, _ - .");
         if (MarkerKind(p.name)) return Fail("picture name '" + p.name + "' is a marker kind");
+        p.file = words[2];
         p.path = words[2][0] == '/' ? words[2] : directory + words[2];
         p.kind = kKindScenery;
         if (words.size() == 4) {
@@ -330,6 +332,16 @@ int32_t FindPicture(const LevelSources& sources, const std::string& name) {
         if (sources.pictures[i].name == name) return (int32_t)i;
     }
     return -1;
+}
+
+void UsePictureDirectory(LevelSources* sources, const std::string& directory) {
+    std::error_code ec;
+    for (SourcePicture& p : sources->pictures) {
+        if (p.file.empty() || p.file[0] == '/' || std::filesystem::exists(p.path, ec)) continue;
+        std::string other = directory + "/" + p.file;
+        // A missing picture keeps its first path, so the error names where it was expected.
+        if (std::filesystem::exists(other, ec)) p.path = other;
+    }
 }
 
 bool ParseLevelSource(const char* path, LevelSources* sources, std::string* error) {

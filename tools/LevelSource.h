@@ -21,6 +21,7 @@ enum LevelKind : int32_t {
 struct SourcePicture {
     std::string name;
     std::string path;   // host path, already joined to the source's directory
+    std::string file;   // the name as written, for the fallback picture directory
     int32_t kind;       // kKindScenery or kKindBackdrop
     std::string where;  // "file:line" of the declaration
 };
@@ -70,6 +71,10 @@ bool ParseLevelSource(const char* path, LevelSources* sources, std::string* erro
 // Checks what needs every file read: picture names resolve, one name per
 // picture, level limits. False with error = "file:line: reason".
 bool CheckLevelSources(const LevelSources& sources, std::string* error);
+
+// Pictures with a relative name that is not found beside their source are
+// looked up by that name in directory instead (when it holds them).
+void UsePictureDirectory(LevelSources* sources, const std::string& directory);
 
 // Index of the named picture, or -1.
 int32_t FindPicture(const LevelSources& sources, const std::string& name);

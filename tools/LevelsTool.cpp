@@ -13,11 +13,14 @@
 
 namespace {
 const char kLevelsUsage[] =
-    "usage: beamset-tools levels SRC... -o PACK.exp [--grd-dir DIR] [--pack-version 102|103]\n"
+    "usage: beamset-tools levels SRC... -o PACK.exp [--pictures DIR] [--grd-dir DIR]\n"
+    "                             [--pack-version 102|103]\n"
     "Compiles level sources (the format is described in content/README.md) into a\n"
     "level pack, in the order the files and their levels are given. With --grd-dir\n"
     "every level that carries a reference structure also gets its structure file\n"
     "there, named as the game names it for this pack (Bridges.exp: Bridge0.grd...).\n"
+    "With --pictures a picture file that is not beside its source is looked up\n"
+    "by the same relative name in DIR.\n"
     "Errors name the file and line; the exit status is then 2.\n";
 
 std::string BaseName(const std::string& path) {
@@ -33,6 +36,7 @@ int ToolLevels(int argc, char** argv) {
     }
     const char* output = nullptr;
     const char* grdDir = nullptr;
+    const char* pictureDir = nullptr;
     int32_t version = 103;
     LevelSources sources;
     std::string error;
@@ -42,6 +46,8 @@ int ToolLevels(int argc, char** argv) {
             output = argv[++i];
         } else if (std::strcmp(argv[i], "--grd-dir") == 0 && i + 1 < argc) {
             grdDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) {
+            pictureDir = argv[++i];
         } else if (std::strcmp(argv[i], "--pack-version") == 0 && i + 1 < argc) {
             i++;
             if (std::strcmp(argv[i], "102") != 0 && std::strcmp(argv[i], "103") != 0) {
@@ -65,6 +71,8 @@ int ToolLevels(int argc, char** argv) {
         std::fputs(kLevelsUsage, stderr);
         return 2;
     }
+    // Options may follow the sources, so the fallback applies once all are read.
+    if (pictureDir) UsePictureDirectory(&sources, pictureDir);
     if (!CheckLevelSources(sources, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
