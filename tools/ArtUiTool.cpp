@@ -252,7 +252,8 @@ ArtCanvas MaterialIcon(int material) {
         for (int x = 4; x <= 24; x++) {
             int t = 2 * x - 28;
             int y = 12 - (t * t) / 64;
-            i.FillRect(x, y - 1, 1, 2, ((x / 2) & 1) ? kRope : kRopeDark);
+            // Strands twist across the rope: a diagonal stripe every 3 pixels.
+            for (int k = -1; k <= 1; k++) i.Set(x, y + k, ((x + k) % 3) ? kRope : kRopeDark);
         }
         break;
     }
