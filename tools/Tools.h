@@ -8,6 +8,8 @@ int ToolWad(int argc, char** argv);     // wad OUT.dat DIR
 int ToolLevels(int argc, char** argv);  // levels SRC... -o PACK.exp [--grd-dir DIR]
 int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level N [...]
 int ToolContactSheet(int argc, char** argv);  // contact-sheet DATA_DIR OUT_DIR [--reference DIR]
+int ToolSounds(int argc, char** argv);  // sounds OUTDIR
+int ToolMusic(int argc, char** argv);   // music OUT.mod [--score FILE]
 int ToolArtSprites(int argc, char** argv);  // art-sprites OUTDIR
 int ToolArtTerrain(int argc, char** argv);  // art-terrain OUTDIR
 int ToolArtUi(int argc, char** argv);   // art-ui OUTDIR

@@ -23,6 +23,8 @@ const Subcommand kSubcommands[] = {
     {"art-ui", ToolArtUi, "art-ui OUTDIR          draw the front-end, HUD and intro pictures"},
     {"verify", ToolVerify, "verify --data DIR --pack NAME --level N [--structure FILE.grd] ...   run one test headless"},
     {"contact-sheet", ToolContactSheet, "contact-sheet DATA_DIR OUT_DIR [--reference DIR]   every picture and level as PNGs for review"},
+    {"sounds", ToolSounds, "sounds OUTDIR          synthesise the sound effects into OUTDIR/sounds/"},
+    {"music", ToolMusic, "music OUT.mod [--score FILE]   compose the title music module"},
 };
 
 void PrintUsage(FILE* to) {
