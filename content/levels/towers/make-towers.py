@@ -484,10 +484,10 @@ def rock_pillar():
     lv.anchor("h", 236, GROUND - 28)
     lv.bank_labels = ("a", "b")
     lv.tower("t", [(0, ["a", "b"]), (28, [144, 176]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
-                   (140, [148, 172]), (164, [160])], steel_above(2))
+                   (140, [148, 172]), (168, [148, 172]), (192, [160])], steel_above(3))
     lv.beam("g", "t2a", 2)
     lv.beam("h", "t2b", 2)
-    lv.target = 152
+    lv.target = 180
     return lv
 
 
@@ -551,8 +551,8 @@ def island():
     lv.anchor("c", 184)
     lv.bank_labels = ("a", "c")
     lv.tower("t", [(0, ["a", "b", "c"]), (28, [144, 176]), (56, [148, 172]), (84, [148, 172]), (112, [148, 172]),
-                   (140, [148, 172]), (164, [160])], steel_above(2))
-    lv.target = 152
+                   (140, [148, 172]), (168, [148, 172]), (192, [160])], steel_above(3))
+    lv.target = 180
     return lv
 
 
