@@ -359,7 +359,7 @@ void SmokePuffs(ArtCanvas& c) {
                            RgbaOf(198, 198, 204), RgbaOf(214, 216, 220), RgbaOf(228, 230, 234), RgbaOf(240, 242, 244)};
     for (int k = 0; k < 8; k++) {
         int x = 96 + (k / 4) * 12, y = 72 + (k % 4) * 12;
-        int r2 = 5 + k;   // diameter in pixels
+        int r2 = 6 + (k * 5) / 7;   // diameter in pixels
         ArtCanvas puff(12, 12);
         puff.FillEllipse2(12, 12, r2, r2, tones[k]);
         puff.FillEllipse2(12 - 2, 12 - 2, r2 / 2, r2 / 2, MixRgba(tones[k], kWhite, 128));

@@ -27,25 +27,57 @@ const Rgba kBarkDark = RgbaOf(78, 50, 34);
 // Two colours mixed by an ordered dither: amount 0..16 of b over a.
 Rgba Dither(Rgba a, Rgba b, int amount, int x, int y) { return amount > BayerThreshold(x, y) ? b : a; }
 
-// Layered rock: courses of blocks with dark joints, a lit top row per course and noise.
-Rgba RockColour(int x, int y, uint32_t seed) {
-    int course = (y + 64) / 7;
-    int rowInCourse = (y + 64) % 7;
-    int offset = (int)(ArtNoise(course, 0, seed) % 23);
-    int blockWidth = 11 + (int)(ArtNoise(course, 1, seed) % 9);
-    int col = (x + offset + 256) % blockWidth;
-    if (rowInCourse == 6) return kRockDeep;
-    if (col == 0) return rowInCourse == 0 ? kRockDark : kRockDeep;
-    if (rowInCourse == 0 || col == 1) return kRockLight;
-    uint32_t n = ArtNoise(x, y, seed + 7) & 15;
-    if (rowInCourse == 5) return n < 10 ? kRockDark : kRock;
-    if (n < 2) return kRockDark;
-    if (n == 15) return kRockLight;
-    return kRock;
+// One step darker within the rock and earth colours (others are kept).
+Rgba Darker(Rgba c) {
+    const Rgba from[] = {kRockLight, kRock, kRockDark, kEarthLight, kEarth, kEarthDark};
+    const Rgba to[] = {kRock, kRockDark, kRockDeep, kEarth, kEarthDark, kRockDeep};
+    for (int i = 0; i < 6; i++)
+        if (SameRgba(c, from[i])) return to[i];
+    return c;
+}
+
+// Rock face: irregular stones (cells around jittered points) with dark cracks between them,
+// each stone lit on its upper left and shaded on its lower right.
+Rgba RockColour(int x, int y, uint32_t seed, int shade = 0) {
+    const int cellW = 11, cellH = 7;
+    int gx = x / cellW, gy = y / cellH;
+    double d1 = 1e9, d2 = 1e9;
+    int fx1 = 0, fy1 = 0;
+    uint32_t tone = 0;
+    for (int cy = gy - 1; cy <= gy + 1; cy++) {
+        for (int cx = gx - 1; cx <= gx + 1; cx++) {
+            int fx = cx * cellW + (int)(ArtNoise(cx, cy, seed) % cellW);
+            int fy = cy * cellH + (int)(ArtNoise(cx, cy, seed + 1) % cellH);
+            double dx = x - fx, dy = (y - fy) * 1.6;
+            double d = std::sqrt(dx * dx + dy * dy);
+            if (d < d1) {
+                d2 = d1;
+                d1 = d;
+                fx1 = fx;
+                fy1 = fy;
+                tone = ArtNoise(cx, cy, seed + 2) % 3;
+                // Shaded stones (deeper in the face) take the next darker set of tones.
+                if (shade > (int)(ArtNoise(cx, cy, seed + 3) % 16)) tone += 3;
+            } else if (d < d2) {
+                d2 = d;
+            }
+        }
+    }
+    if (d2 - d1 < 1.1) return kRockDeep;
+    int side = (x - fx1) + (y - fy1) * 2;
+    bool dark = tone >= 3;
+    tone %= 3;
+    const Rgba tones[3] = {kRock, kRockLight, kRockDark};
+    Rgba col = tones[tone];
+    if (d2 - d1 < 2.2 && side > 0) col = kRockDark;   // the shaded rim along a crack
+    else if (side < -6) col = tone == 2 ? kRock : kRockLight;
+    else if (side > 7) col = tone == 1 ? kRock : kRockDark;
+    else if ((ArtNoise(x, y, seed + 9) & 15) == 0) col = kRockDark;
+    return dark ? Darker(col) : col;
 }
 
 // Grass cap, earth band and rock below, by depth under the walkable top (row `top`).
-Rgba GroundColour(int x, int y, int depth, uint32_t seed, int earthDepth) {
+Rgba GroundColour(int x, int y, int depth, uint32_t seed, int earthDepth, int shade = 0) {
     int drip = (int)(ArtNoise(x / 2, 3, seed) % 4);
     if (depth == 0) return kGrassLight;
     if (depth < 3) return Dither(kGrass, kGrassLight, depth == 1 ? 6 : 2, x, y);
@@ -57,8 +89,8 @@ Rgba GroundColour(int x, int y, int depth, uint32_t seed, int earthDepth) {
         if (n > 28) return kEarthLight;
         return kEarth;
     }
-    if (depth < earthDepth + 3) return Dither(kEarth, RockColour(x, y, seed), (depth - earthDepth + 1) * 5, x, y);
-    return RockColour(x, y, seed);
+    if (depth < earthDepth + 3) return Dither(kEarth, RockColour(x, y, seed, shade), (depth - earthDepth + 1) * 5, x, y);
+    return RockColour(x, y, seed, shade);
 }
 
 // A bank whose walkable top is row 0 and whose rocky face is on the right; the left bank.
@@ -71,9 +103,9 @@ ArtCanvas Bank(int height, uint32_t seed) {
         if (y < 2) edge = 118;
         if (edge > width - 1) edge = width - 1;
         for (int x = 0; x <= edge; x++) {
-            Rgba col = GroundColour(x, y, y, seed, 14);
-            // The face is turned away from the light.
-            if (y >= 6 && x > edge - 4) col = MixRgba(col, kRockDeep, x == edge - 3 ? 60 : 110);
+            // Deeper stones are in shadow, and so is the face, turned away from the light.
+            Rgba col = GroundColour(x, y, y, seed, 14, (y - 30) / 7);
+            if (y >= 6 && x > edge - 3) col = Darker(col);
             c.Set(x, y, col);
         }
         if (y >= 5) c.Set(edge, y, kOutline);
@@ -149,11 +181,14 @@ ArtCanvas MountainsFar() {
         while (k + 1 < count - 1 && peaks[k + 1][0] <= x) k++;
         int x0 = peaks[k][0], y0 = peaks[k][1], x1 = peaks[k + 1][0], y1 = peaks[k + 1][1];
         int top = y0 + ((y1 - y0) * (x - x0)) / (x1 - x0) + (int)(ArtNoise(x / 3, 0, 41) % 2);
-        bool facingLight = y1 > y0;   // the ridge falls to the right: its slope faces the sun
+        bool facingLight = y1 < y0;   // the ridge rises to the right: its slope faces the sun
         int peakY = std::min(y0, y1);
         for (int y = top; y < 90; y++) {
             Rgba col = facingLight ? lit : shade;
-            if (y > 60) col = Dither(col, foot, (y - 60) / 2, x, y);
+            // Haze over the feet of the mountains, below a gently waving line.
+            int haze = 62 + (int)std::lround(3 * std::sin(x * 2 * 3.14159265 * 3 / 320));
+            if (y > haze + 2) col = foot;
+            else if (y > haze) col = Dither(col, foot, 8, x, y);
             // Snow on the upper part of the high peaks, with a ragged lower edge.
             int snowLine = peakY + 10 + (int)(ArtNoise(x / 2, 1, 43) % 4);
             if (peakY < 20 && y < snowLine) col = facingLight ? snow : snowShade;
