@@ -121,25 +121,25 @@ void DrawCable(ArtCanvas& c) {
 }
 
 void DrawJointSprites(ArtCanvas& c) {
+    // Sprites are drawn with their pixel (4, 4) (the ring: (16, 16)) on the joint, so the
+    // shapes are centred on that pixel.
     // A free joint: a steel bolt.
-    c.FillEllipse2(2 * 16 + 8, 2 * 32 + 8, 8, 8, kInk);
-    c.FillEllipse2(2 * 16 + 8, 2 * 32 + 8, 6, 6, RgbaOf(170, 176, 188));
-    c.FillRect(18, 34, 2, 2, RgbaOf(232, 236, 242));
-    c.Set(21, 37, RgbaOf(110, 116, 130));
+    c.FillEllipse2(2 * 20 + 1, 2 * 36 + 1, 7, 7, kInk);
+    c.FillEllipse2(2 * 20 + 1, 2 * 36 + 1, 5, 5, RgbaOf(170, 176, 188));
+    c.FillRect(19, 35, 2, 1, RgbaOf(232, 236, 242));
+    c.Set(19, 36, RgbaOf(232, 236, 242));
+    c.Set(21, 38, RgbaOf(110, 116, 130));
     // An anchor: a red plate with a bolt, fixed to the ground.
-    c.FillRect(24, 32, 8, 8, kInk);
-    c.FillRect(25, 33, 6, 6, RgbaOf(206, 66, 48));
-    c.FillRect(25, 33, 6, 1, RgbaOf(240, 120, 96));
-    c.FillRect(25, 33, 1, 6, RgbaOf(240, 120, 96));
-    c.FillRect(27, 35, 2, 2, RgbaOf(250, 220, 120));
-    c.Set(24, 32, kClear);
-    c.Set(31, 32, kClear);
-    c.Set(24, 39, kClear);
-    c.Set(31, 39, kClear);
-    // The hint ring: a bright ring with dark edges, centred on the anchor.
-    c.Ring2(2 * 32 + 32, 2 * 32 + 32, 31, 22, kInk);
-    c.Ring2(2 * 32 + 32, 2 * 32 + 32, 29, 24, RgbaOf(255, 226, 80));
-    c.Ring2(2 * 32 + 32, 2 * 32 + 32, 29, 27, RgbaOf(255, 250, 200));
+    c.FillRect(25, 33, 7, 7, kInk);
+    c.FillRect(26, 34, 5, 5, RgbaOf(206, 66, 48));
+    c.FillRect(26, 34, 5, 1, RgbaOf(240, 120, 96));
+    c.FillRect(26, 34, 1, 5, RgbaOf(240, 120, 96));
+    c.Set(28, 36, RgbaOf(250, 220, 120));
+    c.Set(29, 37, RgbaOf(140, 40, 34));
+    // The hint ring: a bright ring with dark edges around the anchor.
+    c.Ring2(2 * 48 + 1, 2 * 48 + 1, 31, 21, kInk);
+    c.Ring2(2 * 48 + 1, 2 * 48 + 1, 29, 23, RgbaOf(255, 226, 80));
+    c.Ring2(2 * 48 + 1, 2 * 48 + 1, 29, 26, RgbaOf(255, 250, 200));
 }
 
 ArtCanvas BeamsetSheet() {
@@ -281,20 +281,27 @@ void Wagon(ArtCanvas& c, int x, int y) {
 }
 
 void Boat(ArtCanvas& c, int x, int y) {
-    // A little sailing boat; its lower rows sink behind the water band.
-    c.FillRect(x + 12, y + 1, 1, 19, kBrownDark);   // mast
-    int sail[] = {x + 13, y + 2, x + 13, y + 17, x + 23, y + 17};
-    c.FillPolygon(sail, 3, kWhite);
-    int jib[] = {x + 11, y + 4, x + 11, y + 17, x + 3, y + 17};
-    c.FillPolygon(jib, 3, kCream);
-    c.Line(x + 14, y + 16, x + 21, y + 16, RgbaOf(210, 214, 220));
-    c.Set(x + 12, y, kRed);   // pennant
-    c.Set(x + 13, y, kRed);
-    int hull[] = {x + 1, y + 19, x + 24, y + 19, x + 20, y + 25, x + 5, y + 25};
+    // A little steam launch. It floats with its top 4 to 12 rows above the water line and the
+    // water band covers the rest, so everything that matters sits in the top rows; the hull
+    // goes on below so that no gap shows under it.
+    c.FillRect(x + 15, y + 1, 3, 5, kRed);          // funnel
+    c.FillRect(x + 15, y + 1, 3, 1, kIron);
+    c.FillRect(x + 8, y + 4, 11, 4, kCream);        // cabin
+    c.FillRect(x + 8, y + 4, 11, 1, kRedDark);
+    c.FillRect(x + 10, y + 5, 2, 2, kGlass);
+    c.FillRect(x + 13, y + 5, 2, 2, kGlass);
+    c.FillRect(x + 4, y + 5, 2, 1, kSkin);          // the boatman at the stern
+    c.FillRect(x + 4, y + 4, 2, 1, kIron);
+    c.FillRect(x + 4, y + 6, 2, 2, RgbaOf(70, 110, 200));
+    c.Line(x + 21, y + 2, x + 21, y + 7, kBrownDark);   // flagstaff at the bow
+    c.FillRect(x + 22, y + 2, 2, 2, kRed);
+    int hull[] = {x + 1, y + 8, x + 24, y + 8, x + 21, y + 13, x + 4, y + 13};
     c.FillPolygon(hull, 4, kRed);
-    c.FillRect(x + 2, y + 19, 22, 1, kCream);
-    c.FillRect(x + 5, y + 24, 16, 4, kRedDark);
-    c.Outline(x, y, 25, 28, kInk);
+    c.FillRect(x + 2, y + 8, 22, 1, kWhite);
+    c.FillRect(x + 3, y + 10, 20, 1, kRedDark);
+    int keel[] = {x + 4, y + 13, x + 21, y + 13, x + 18, y + 18, x + 7, y + 18};
+    c.FillPolygon(keel, 4, kRedDark);
+    c.Outline(x, y, 25, 29, kInk);
 }
 
 void WaterSprites(ArtCanvas& c) {
