@@ -65,7 +65,10 @@ int32_t CaptionFont::TextWidth(const std::string& text) const {
     return w;
 }
 
-void ContactSheetPage::Add(const PageImage& image, const std::string& caption) { items.push_back({image, caption}); }
+void ContactSheetPage::Add(const PageImage& image, const std::string& caption) {
+    items.push_back({image, caption, rowBreak});
+    rowBreak = false;
+}
 
 void ContactSheetPage::DrawText(std::vector<uint16_t>& page, int32_t width, int32_t x, int32_t y,
                                 const std::string& text) const {
@@ -104,7 +107,7 @@ bool ContactSheetPage::Write(const std::string& path) const {
     for (const Item& item : items) {
         int32_t cellWidth = std::max(item.image.width, captionHeight ? font->TextWidth(item.caption) : 0);
         int32_t cellHeight = item.image.height + captionHeight;
-        if (x > kMargin && x + cellWidth > width - kMargin) {
+        if (x > kMargin && (item.startsRow || x + cellWidth > width - kMargin)) {
             x = kMargin;
             y += rowHeight + kMargin;
             rowHeight = 0;

@@ -34,6 +34,8 @@ public:
     ContactSheetPage(int32_t width, const CaptionFont* font) : pageWidth(width), font(font) {}
 
     void Add(const PageImage& image, const std::string& caption);
+    // The next picture starts a new row.
+    void NewRow() { rowBreak = true; }
     // Lays out the pictures added so far and writes the page; false when it cannot be written.
     bool Write(const std::string& path) const;
 
@@ -41,12 +43,14 @@ private:
     struct Item {
         PageImage image;
         std::string caption;
+        bool startsRow;
     };
     void DrawText(std::vector<uint16_t>& page, int32_t width, int32_t x, int32_t y, const std::string& text) const;
 
     int32_t pageWidth;
     const CaptionFont* font;
     std::vector<Item> items;
+    bool rowBreak = false;
 };
 
 // A decoded picture as a page image (index 0 transparent).

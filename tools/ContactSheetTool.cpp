@@ -180,6 +180,7 @@ void DrawLevels(const SheetOptions& o, const CaptionFont& font, std::vector<Leve
             continue;
         }
         std::string stem = std::string(pack).substr(0, std::strlen(pack) - 4);
+        page.NewRow();
         for (int32_t level = 0; level < count; level++) {
             char grdName[256];
             World::StructureFileName(pack, level, grdName);
