@@ -306,3 +306,46 @@ TEST(LevelsToolErrors, CommandLineMistakesExitTwo) {
         EXPECT_FALSE(run.err.empty()) << args;
     }
 }
+
+TEST(LevelsToolFiles, PicturesNotBesideTheSourceComeFromThePictureDirectory) {
+    ScratchDirectory dir;
+    // "near" exists beside the source and in the picture directory (the source's
+    // copy wins); "far/sky.tga" exists only in the picture directory, under its
+    // relative name.
+    dir.Write("src/near.tga", SolidTga(3, 2, 10, 20, 30));
+    dir.Write("pics/near.tga", SolidTga(7, 7, 10, 20, 30));
+    dir.Write("pics/far/sky.tga", SolidTga(5, 4, 100, 150, 250));
+    dir.Write("src/a.lvl", std::string("picture near near.tga\npicture sky far/sky.tga backdrop\n"
+                                       "level one\nbackdrop sky\nplace near 0 0\nplace bank 0 0\nplace bank 40 0\n"));
+    std::string source = Quoted(dir.Path("src/a.lvl"));
+    std::string pack = Quoted(dir.Path("Bridges.exp"));
+
+    ToolRun missing = RunTool("levels " + source + " -o " + pack);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot open picture '" + dir.Path("src/far/sky.tga") + "'"), std::string::npos)
+        << missing.err;
+
+    // The option may come after the sources, as in the build.
+    ToolRun run = RunTool("levels " + source + " -o " + pack + " --pictures " + Quoted(dir.Path("pics")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    Game* game = new Game;
+    ASSERT_NE(game, nullptr);
+    game->SetBaseDirectory(dir.Path().c_str());
+    game->levelState = new LevelState(game);
+    World* world = new World(game, 0, "Bridges.exp");
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->map, nullptr);
+    ASSERT_EQ(world->map->placementCount, 1u);
+    const Bitmap* near = world->map->bitmaps[world->map->placements[0].bitmap];
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->width, 3);
+    ASSERT_NE(world->map->background, nullptr);
+    EXPECT_EQ(world->map->background->width, 5);
+    delete world;
+    delete game;
+
+    // A picture in neither place is still refused, named where the source expects it.
+    ToolRun absent = RunTool("levels " + source + " -o " + pack + " --pictures " + Quoted(dir.Path("src")));
+    EXPECT_EQ(absent.status, 2);
+    EXPECT_NE(absent.err.find("src/far/sky.tga'"), std::string::npos) << absent.err;
+}
