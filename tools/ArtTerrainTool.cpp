@@ -125,15 +125,13 @@ ArtCanvas Sky(Rgba top, Rgba middle, Rgba bottom) {
 
 ArtCanvas StormSky() {
     ArtCanvas c = Sky(RgbaOf(64, 68, 80), RgbaOf(104, 110, 122), RgbaOf(150, 156, 162));
-    // Darker streaks of cloud running across the tile (repeat every 32 columns).
-    for (int band = 0; band < 4; band++) {
-        int y0 = 30 + band * 45;
+    // Soft, darker streaks of cloud across the tile (they repeat every 32 columns).
+    const Rgba cloud = RgbaOf(70, 74, 88);
+    for (int band = 0; band < 3; band++) {
+        int y0 = 40 + band * 50;
         for (int x = 0; x < 32; x++) {
-            int h = 2 + (int)((std::sin((x + band * 7) * 2 * 3.14159265 / 32) + 1) * 1.5);
-            for (int y = y0; y < y0 + h; y++) {
-                Rgba base = c.Get(x, y);
-                c.Set(x, y, MixRgba(base, RgbaOf(52, 56, 66), 110));
-            }
+            int h = 2 + (int)std::lround((std::sin((x + band * 11) * 2 * 3.14159265 / 32) + 1) * 1.5);
+            for (int y = y0; y < y0 + h; y++) c.Set(x, y, Dither(c.Get(x, y), cloud, y == y0 || y == y0 + h - 1 ? 6 : 12, x, y));
         }
     }
     return c;
