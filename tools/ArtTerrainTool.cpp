@@ -38,16 +38,19 @@ Rgba Darker(Rgba c) {
 
 // Rock face: irregular stones (cells around jittered points) with dark cracks between them,
 // each stone lit on its upper left and shaded on its lower right.
-Rgba RockColour(int x, int y, uint32_t seed, int shade = 0) {
-    const int cellW = 11, cellH = 7;
+// A period (a multiple of 16) makes the stones repeat across that width, for tiles.
+Rgba RockColour(int x, int y, uint32_t seed, int shade = 0, int period = 0) {
+    const int cellW = period ? 16 : 11, cellH = 7;
+    const int cells = period / cellW;
     int gx = x / cellW, gy = y / cellH;
     double d1 = 1e9, d2 = 1e9;
     int fx1 = 0, fy1 = 0;
     uint32_t tone = 0;
     for (int cy = gy - 1; cy <= gy + 1; cy++) {
         for (int cx = gx - 1; cx <= gx + 1; cx++) {
-            int fx = cx * cellW + (int)(ArtNoise(cx, cy, seed) % cellW);
-            int fy = cy * cellH + (int)(ArtNoise(cx, cy, seed + 1) % cellH);
+            int hx = cells ? (cx % cells + cells) % cells : cx;   // the cell's identity repeats
+            int fx = cx * cellW + (int)(ArtNoise(hx, cy, seed) % cellW);
+            int fy = cy * cellH + (int)(ArtNoise(hx, cy, seed + 1) % cellH);
             double dx = x - fx, dy = (y - fy) * 1.6;
             double d = std::sqrt(dx * dx + dy * dy);
             if (d < d1) {
@@ -55,9 +58,9 @@ Rgba RockColour(int x, int y, uint32_t seed, int shade = 0) {
                 d1 = d;
                 fx1 = fx;
                 fy1 = fy;
-                tone = ArtNoise(cx, cy, seed + 2) % 3;
+                tone = ArtNoise(hx, cy, seed + 2) % 3;
                 // Shaded stones (deeper in the face) take the next darker set of tones.
-                if (shade > (int)(ArtNoise(cx, cy, seed + 3) % 16)) tone += 3;
+                if (shade > (int)(ArtNoise(hx, cy, seed + 3) % 16)) tone += 3;
             } else if (d < d2) {
                 d2 = d;
             }
@@ -77,7 +80,7 @@ Rgba RockColour(int x, int y, uint32_t seed, int shade = 0) {
 }
 
 // Grass cap, earth band and rock below, by depth under the walkable top (row `top`).
-Rgba GroundColour(int x, int y, int depth, uint32_t seed, int earthDepth, int shade = 0) {
+Rgba GroundColour(int x, int y, int depth, uint32_t seed, int earthDepth, int shade = 0, int period = 0) {
     int drip = (int)(ArtNoise(x / 2, 3, seed) % 4);
     if (depth == 0) return kGrassLight;
     if (depth < 3) return Dither(kGrass, kGrassLight, depth == 1 ? 6 : 2, x, y);
@@ -89,8 +92,8 @@ Rgba GroundColour(int x, int y, int depth, uint32_t seed, int earthDepth, int sh
         if (n > 28) return kEarthLight;
         return kEarth;
     }
-    if (depth < earthDepth + 3) return Dither(kEarth, RockColour(x, y, seed, shade), (depth - earthDepth + 1) * 5, x, y);
-    return RockColour(x, y, seed, shade);
+    if (depth < earthDepth + 3) return Dither(kEarth, RockColour(x, y, seed, shade, period), (depth - earthDepth + 1) * 5, x, y);
+    return RockColour(x, y, seed, shade, period);
 }
 
 // A bank whose walkable top is row 0 and whose rocky face is on the right; the left bank.
@@ -210,7 +213,7 @@ ArtCanvas CloudsFar() {
 ArtCanvas Ground() {
     ArtCanvas c(128, 96);
     for (int y = 0; y < 96; y++)
-        for (int x = 0; x < 128; x++) c.Set(x, y, GroundColour(x, y, y, 17, 40));
+        for (int x = 0; x < 128; x++) c.Set(x, y, GroundColour(x, y, y, 17, 40, 0, 128));
     return c;
 }
 
