@@ -204,18 +204,18 @@ def suspension():
                mids=1, trees=[("house", 0, "L"), ("tree", 300, "R")]))
     t.append(S("Four towers", "Two towers in the water. Spread the load over all four.", 280, True, 48, 0,
                cables=1, mids=2, trees=[("tree", 0, "L"), ("bush", 300, "R")]))
-    t.append(S("Evening tremor", "Four towers, and the ground shakes at dusk.", 300, True, 52, 0, cables=1, mids=2,
+    t.append(S("Evening tremor", "Four towers, and the ground shakes at dusk.", 296, True, 52, 0, cables=1, mids=2,
                quake=300, sky="dusk", trees=[("pine", 0, "L"), ("house", 290, "R")]))
-    t.append(S("Stretched thin", "One tower in the middle. Every cable counts.", 300, True, 48, 0, cables=0,
+    t.append(S("Stretched thin", "One tower in the middle. Every cable counts.", 296, True, 48, 0, cables=0,
                mids=1, far="hills", trees=[("tree", 0, "L"), ("tree", 300, "R")]))
     t.append(S("Stiffened deck", "Stiffen the deck with a low truss and hang it from the towers.", 280, True, 56,
                0, cables=0, mids=1, truss=16, trees=[("pine", 0, "L"), ("pine", 306, "R")]))
     t.append(S("Storm gorge", "A storm shakes the gorge. Hang the deck well.", 300, True, 52, 0, cables=0,
                mids=2, quake=500, sky="storm", trees=[("tree", 0, "L"), ("pine", 300, "R")]))
-    t.append(S("Steel and stays", "A long steel deck and no spare cable.", 320, True, 56, 0, cables=0, mids=2,
+    t.append(S("Steel and stays", "A long steel deck and no spare cable.", 296, True, 56, 0, cables=0, mids=2,
                material=1, trees=[("house", 0, "L"), ("pine", 306, "R")]))
-    t.append(S("The great gorge", "The widest gorge, a shaking ground and no spare beam.\\nThe last test!", 320,
-               True, 48, 0, cables=0, mids=2, quake=600, sky="storm",
+    t.append(S("The great gorge", "The widest gorge, a shaking ground and no spare beam.\\nThe last test!", 296,
+               True, 52, 0, cables=0, mids=2, quake=400, sky="storm",
                trees=[("pine", 0, "L"), ("pine", 306, "R")]))
     return t
 
