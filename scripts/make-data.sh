@@ -124,8 +124,11 @@ done
 for pack in $PACKS; do
     folder=${pack%%:*}
     file=${pack#*:}
-    sources=$(find "$CONTENT/levels/$folder" -maxdepth 1 -name '*.lvl' 2>/dev/null | LC_ALL=C sort)
-    if [ -z "$sources" ]; then
+    sources=()
+    if [ -d "$CONTENT/levels/$folder" ]; then
+        mapfile -t sources < <(find "$CONTENT/levels/$folder" -maxdepth 1 -name '*.lvl' | LC_ALL=C sort)
+    fi
+    if [ ${#sources[@]} -eq 0 ]; then
         if [ "$ALLOW_MISSING_GENERATORS" = 1 ]; then
             echo "make-data: warning: no level sources in content/levels/$folder; $file skipped" >&2
             continue
@@ -133,8 +136,7 @@ for pack in $PACKS; do
         fail "no level sources in content/levels/$folder"
     fi
     say "level pack $file"
-    # shellcheck disable=SC2086 # one word per source file (no blanks in names)
-    run levels $sources -o "$DATA/$file" --pictures "$TGA/terrain" --grd-dir "$REFERENCE"
+    run levels "${sources[@]}" -o "$DATA/$file" --pictures "$TGA/terrain" --grd-dir "$REFERENCE"
 done
 
 say "packing Wad.dat"
