@@ -182,7 +182,7 @@ def suspension():
                trees=[("pine", 20, "L"), ("pine", 290, "R")]))
     t.append(S("Steel deck", "A light steel deck hung from the towers.", 160, True, 48, 1, cables=2,
                material=1, trees=[("house", 10, "L"), ("tree", 280, "R")]))
-    t.append(S("Double stays", "Two cables to a joint share the load.", 160, True, 40, 1, cables=2, both=True,
+    t.append(S("Double stays", "A longer deck from low towers.\\nHang it where the cables reach.", 160, True, 40, 1, cables=2, both=True,
                trees=[("tree", 16, "L"), ("pine", 300, "R")]))
     t.append(S("Pier tower", "A rock tower stands in the water. Use it.", 180, True, 44, 1, cables=1, mids=1,
                far="hills", trees=[("pine", 10, "L"), ("house", 276, "R")]))
