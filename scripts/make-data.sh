@@ -7,7 +7,7 @@ set -eu
 # While the generators are still being written, a subcommand beamset-tools does
 # not know yet (and a level pack without sources) is skipped with a warning.
 # Set to 0 once every generator exists: then anything missing stops the build.
-ALLOW_MISSING_GENERATORS=1
+ALLOW_MISSING_GENERATORS=0
 
 usage() {
     echo "usage: scripts/make-data.sh BUILD_DIR"
