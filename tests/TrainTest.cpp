@@ -63,14 +63,14 @@ protected:
         return i;
     }
     // A beam between two points, reusing a joint already at either point.
-    void Beam(const BeamSpec& spec) {
-        int32_t a = JointAt(spec.a), b = JointAt(spec.b);
+    void Beam(const BeamSpec& shape) {
+        int32_t a = JointAt(shape.a), b = JointAt(shape.b);
         ::Beam& beam = structure->beams[structure->beamCount++];
         beam = ::Beam{};
         beam.jointA = (uint32_t)a;
         beam.jointB = (uint32_t)b;
-        beam.material = (uint32_t)spec.material;
-        beam.broken = spec.broken;
+        beam.material = (uint32_t)shape.material;
+        beam.broken = shape.broken;
     }
     int32_t JointAt(Vec2 p) {
         for (uint32_t i = 0; i < structure->jointCount; i++)

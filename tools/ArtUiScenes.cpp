@@ -247,24 +247,24 @@ void DarkenArea(ArtCanvas& canvas, int x, int y, int w, int h, int num) {
     }
 }
 
-void PaintScene(ArtCanvas& canvas, const SceneSpec& spec) {
+void PaintScene(ArtCanvas& canvas, const SceneSpec& scene) {
     const int w = canvas.Width(), h = canvas.Height();
     const int s = h >= 160 ? 2 : 1;
-    const Light light = LightFor(spec.sky);
-    const bool towers = spec.build == SceneBuild::Tower;
-    const int groundY = h * (spec.groundPercent ? spec.groundPercent : towers ? 80 : 62) / 100;
+    const Light light = LightFor(scene.sky);
+    const bool towers = scene.build == SceneBuild::Tower;
+    const int groundY = h * (scene.groundPercent ? scene.groundPercent : towers ? 80 : 62) / 100;
 
     // Sky, sun or moon and stars straight onto the canvas.
     canvas.VerticalGradient(0, 0, w, groundY, light.skyTop, light.skyBottom, 7);
-    if (spec.sky == SceneSky::Night) {
+    if (scene.sky == SceneSky::Night) {
         for (int i = 0; i < w * groundY / 90; i++) {
-            int x = (int)(ArtNoise(i, 1, spec.seed) % w), y = (int)(ArtNoise(i, 2, spec.seed) % groundY);
+            int x = (int)(ArtNoise(i, 1, scene.seed) % w), y = (int)(ArtNoise(i, 2, scene.seed) % groundY);
             canvas.Set(x, y, (i % 3) ? RgbaOf(200, 210, 240) : kWhite);
         }
         int mx = w * 78 / 100, my = h * 16 / 100, mr = h / 12;
         canvas.FillCircle(mx, my, mr, RgbaOf(246, 240, 200));
         canvas.FillCircle(mx + mr / 2, my - mr / 3, mr, light.skyTop);   // crescent
-    } else if (spec.sky == SceneSky::Dusk) {
+    } else if (scene.sky == SceneSky::Dusk) {
         canvas.FillCircle(w * 30 / 100, groundY - h / 5, h / 8, RgbaOf(255, 214, 120));
     } else {
         canvas.FillCircle(w * 84 / 100, h * 14 / 100, h / 14 + 1, RgbaOf(255, 244, 170));
@@ -280,7 +280,7 @@ void PaintScene(ArtCanvas& canvas, const SceneSpec& spec) {
     int hillCount = 7;
     for (int i = 0; i <= hillCount; i++) {
         hills.push_back(i * w / hillCount);
-        hills.push_back(groundY - h * (8 + (int)(ArtNoise(i, 3, spec.seed) % 14)) / 100);
+        hills.push_back(groundY - h * (8 + (int)(ArtNoise(i, 3, scene.seed) % 14)) / 100);
     }
     hills.push_back(w);
     hills.push_back(h);
@@ -301,7 +301,7 @@ void PaintScene(ArtCanvas& canvas, const SceneSpec& spec) {
         land.FillRect(left, groundY + 2 * s, right - left, waterY - groundY - 2 * s, wall);
         for (int y = groundY + 2 * s; y < waterY; y++)
             for (int x = left; x < right; x++)
-                if (ArtNoise(x, y, spec.seed + 7) % 17 == 0 || (y - groundY) % (5 * s) == 0)
+                if (ArtNoise(x, y, scene.seed + 7) % 17 == 0 || (y - groundY) % (5 * s) == 0)
                     land.Set(x, y, ShadeRgba(light.earthDark, 170));
         land.VerticalGradient(left, waterY, right - left, h - waterY, light.waterLight, light.water, 4);
         int leftBank[] = {0, groundY, left, groundY, left + w / 24, h, 0, h};
@@ -316,18 +316,18 @@ void PaintScene(ArtCanvas& canvas, const SceneSpec& spec) {
         for (int x = 0; x < w; x++) {
             Rgba p = land.Get(x, y);
             if (!SameRgba(p, light.earth)) continue;
-            uint32_t n = ArtNoise(x, y, spec.seed);
+            uint32_t n = ArtNoise(x, y, scene.seed);
             if (n % 23 == 0 || ((y - groundY) % (6 * s) == 0 && n % 3)) land.Set(x, y, light.earthDark);
         }
     }
     for (int t = 0; t < 3; t++) {
-        int tx = (int)(ArtNoise(t, 4, spec.seed) % (towers ? w / 4 : left - 6 * s)) + 3 * s;
+        int tx = (int)(ArtNoise(t, 4, scene.seed) % (towers ? w / 4 : left - 6 * s)) + 3 * s;
         Tree(land, tx, groundY, s + 1);
     }
 
-    switch (spec.build) {
+    switch (scene.build) {
     case SceneBuild::Truss:
-        Truss(land, left, right, groundY, s, spec.sky == SceneSky::Night ? kSteel : kWood);
+        Truss(land, left, right, groundY, s, scene.sky == SceneSky::Night ? kSteel : kWood);
         break;
     case SceneBuild::Suspension:
         Suspension(land, left, right, groundY, h, s);
@@ -352,10 +352,10 @@ void PaintScene(ArtCanvas& canvas, const SceneSpec& spec) {
         break;
     }
     }
-    if (spec.train && !towers) Train(land, (left + right) / 2 - 30 * s, groundY - s, s);
+    if (scene.train && !towers) Train(land, (left + right) / 2 - 30 * s, groundY - s, s);
 
     if (light.landShade != 256) DarkenArea(land, 0, 0, w, h, light.landShade);
-    if (spec.train && !towers && spec.sky == SceneSky::Night) {
+    if (scene.train && !towers && scene.sky == SceneSky::Night) {
         TrainWindows(land, (left + right) / 2 - 30 * s, groundY - s, s);
     }
     canvas.Paste(land, 0, 0);

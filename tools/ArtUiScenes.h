@@ -14,7 +14,7 @@ struct SceneSpec {
 };
 
 // A valley (or, for towers, a plain) with its structure, filling the canvas.
-void PaintScene(ArtCanvas& canvas, const SceneSpec& spec);
+void PaintScene(ArtCanvas& canvas, const SceneSpec& scene);
 
 // The game's name in blocky outlined lettering over a short truss, on a
 // clear background: (41 x scale + 15) by (7 x scale + 25) pixels.
