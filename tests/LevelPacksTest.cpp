@@ -26,11 +26,10 @@ struct PackCase {
     const char* directory;   // under content/levels
     const char* pack;
     const char* stem;        // structure file names: stem + level + ".grd"
-    bool plainDeck;          // a plain deck must fail past the first levels
 };
 const PackCase kPacks[] = {
-    {"bridges", "Bridges.exp", "Bridge", true},
-    {"suspension", "Suspension.exp", "Suspension", false},
+    {"bridges", "Bridges.exp", "Bridge"},
+    {"suspension", "Suspension.exp", "Suspension"},
 };
 
 void PrintTo(const PackCase& c, std::ostream* os) { *os << c.pack; }
@@ -142,9 +141,11 @@ TEST_P(LevelPacks, EveryReferencePassesAndAnEmptyLevelFails) {
     EXPECT_EQ(Verify(kLevelsPerPack, "").status, 2) << c.pack;
 }
 
-TEST_P(LevelPacks, PlainDeckFailsOnEveryBridgeLevelButTheFirst) {
+// Only the bridge pack: hung decks are checked by their references.
+class PlainDecks : public LevelPacks {};
+
+TEST_P(PlainDecks, FailOnEveryBridgeLevelButTheFirst) {
     const PackCase& c = GetParam();
-    if (!c.plainDeck) GTEST_SKIP() << "hung decks are checked by their references";
     std::vector<std::string> decks = WritePlainDecks(*dir, c.pack);
     ASSERT_EQ((int32_t)decks.size(), kLevelsPerPack);
     for (int32_t level = 0; level < kLevelsPerPack; level++) {
@@ -159,5 +160,7 @@ TEST_P(LevelPacks, PlainDeckFailsOnEveryBridgeLevelButTheFirst) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Bridges, PlainDecks, ::testing::Values(kPacks[0]),
+                         [](const ::testing::TestParamInfo<PackCase>& info) { return std::string(info.param.directory); });
 INSTANTIATE_TEST_SUITE_P(Packs, LevelPacks, ::testing::ValuesIn(kPacks),
                          [](const ::testing::TestParamInfo<PackCase>& info) { return std::string(info.param.directory); });
