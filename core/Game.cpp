@@ -8,6 +8,8 @@
 #include "files/FileWriter.h"
 #include "files/Text.h"
 #include "files/WadArchive.h"
+#include "graphics/Font.h"
+#include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
 #include "platform/Clock.h"
 #include "sim/MathTables.h"
@@ -32,9 +34,13 @@ GameBase::GameBase() {
 }
 
 GameBase::~GameBase() {
-    // Later: the four fonts, the sound system and the options go here. The
-    // log, the archive and the World are not destroyed: their memory goes
-    // with the heap at exit, as designed.
+    for (Font*& font : fonts) {
+        delete font;
+        font = nullptr;
+    }
+    // Later: the sound system and the options go here. The log, the archive
+    // and the World are not destroyed: their memory goes with the heap at
+    // exit, as designed.
 }
 
 void GameBase::Log(const char* text) {
@@ -266,6 +272,15 @@ Game::~Game() {
 }
 
 void Game::Init() {
-    // Later: the options from options.dat, the language's texts, the four fonts.
+    // Later: the options from options.dat, the language's texts.
+    CreateFonts();
     GameCore::Init();
+}
+
+void Game::CreateFonts() {
+    // The small strip is 13 rows high; its glyphs use the top 12, as designed.
+    fonts[0] = LoadFont(this, surface, "Fonts\\Font9x16.tga", kFontCharacterSet, 9, 16);
+    fonts[1] = LoadFont(this, surface, "Fonts\\Font8x13.tga", kFontCharacterSet, 8, 12);
+    if (fonts[0]) fonts[2] = MakeOutlinedFont(*fonts[0]);
+    if (fonts[1]) fonts[3] = MakeOutlinedFont(*fonts[1]);
 }

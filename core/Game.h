@@ -113,6 +113,10 @@ public:
     Game();
     ~Game() override;
     void Init() override;
+
+private:
+    // Fonts 1 and 2 from their strips, then their outlined forms as 3 and 4.
+    void CreateFonts();
 };
 
 // The one Game of the run, kept by the shell.
