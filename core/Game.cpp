@@ -7,6 +7,7 @@
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
 #include "files/Text.h"
+#include "files/TextTable.h"
 #include "files/WadArchive.h"
 #include "graphics/Font.h"
 #include "graphics/FontCharacterSet.h"
@@ -74,9 +75,7 @@ void GameBase::SetEffectVolume(int32_t index, int32_t level) {
 }
 
 const char* GameBase::Text(int32_t id) const {
-    (void)id;
-    // Later: the text table's Find once the localised texts exist.
-    return "<MISSING>";
+    return texts ? texts->Find(id) : "<MISSING>";
 }
 
 bool GameBase::UpsideDown() const {
@@ -260,11 +259,14 @@ Game::Game() {
     surface = new Surface;
     if (surface) surface->Setup(1, 1, nullptr, 5, 6, 5);   // the real size comes with the back buffer
     mathTables = new MathTables;
-    // Later: the text table (empty) and the screen manager.
+    texts = new TextTable(this);   // empty until Init loads a language
+    // Later: the screen manager.
 }
 
 Game::~Game() {
-    // Later: the screen manager and the text table go first.
+    // Later: the screen manager goes first.
+    delete texts;
+    texts = nullptr;
     delete mathTables;
     mathTables = nullptr;
     delete surface;
@@ -272,7 +274,9 @@ Game::~Game() {
 }
 
 void Game::Init() {
-    // Later: the options from options.dat, the language's texts.
+    // Later: the options from options.dat come first.
+    // English (language 0) until the options exist to name the player's language.
+    if (texts) texts->LoadLanguage(0);
     CreateFonts();
     GameCore::Init();
 }

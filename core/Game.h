@@ -48,7 +48,7 @@ public:
     // effect is missing. Every request is counted in effectRequests.
     void PlayEffect(int32_t index);
     void SetEffectVolume(int32_t index, int32_t level);
-    // The localised text of an id; "<MISSING>" while no text table exists.
+    // The localised text of an id; "<MISSING>" when the table lacks it or does not exist.
     const char* Text(int32_t id) const;
 
     // The player's upside-down display switch (upright while no options exist).
