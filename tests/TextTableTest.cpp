@@ -1,6 +1,7 @@
 // Localised text table: parsing of language files, layering over English,
 // growth of the entry array, damaged files and the real built language files.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ struct ParseCase {
     int32_t id;
     std::string text;
 };
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.what; }
 
 class TextTableParseTest : public TextTableTest, public ::testing::WithParamInterface<ParseCase> {};
 
@@ -98,6 +100,7 @@ struct DamagedCase {
     int32_t count;
     std::vector<std::pair<int32_t, std::string>> texts;
 };
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.what; }
 
 class TextTableDamagedTest : public TextTableTest, public ::testing::WithParamInterface<DamagedCase> {};
 
