@@ -2,6 +2,7 @@
 // does not load, and the game's own four fonts from the built data.
 #include "graphics/Font.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -235,11 +236,13 @@ TEST_F(FontTest, MissingStripMeasuresZeroAndDrawsNothing) {
 // every character of the set measured, a line drawn in each font.
 TEST(GameFontsTest, InitCreatesTheFourFontsFromTheBuiltStrips) {
     const std::string data = BEAMSET_BINARY_DIR "/data";
-    std::vector<uint16_t> pixels(320 * 240, 0x2104);
+    const uint16_t kSky = 0x4B3A;   // a mid blue, so the black outlines show in the picture
+    std::vector<uint16_t> pixels(320 * 240, kSky);
     Game* game = new Game;
     game->SetBaseDirectory(data.c_str());
     game->surface->Setup(320, 240, pixels.data(), 5, 6, 5);
     game->Init();
+    std::fill(pixels.begin(), pixels.end(), (uint16_t)kSky);   // over the surface's start-up pattern
 
     struct Expected { int32_t cellWidth, cellHeight, spacing, stripWidth, stripHeight; };
     const Expected expected[4] = {
@@ -272,7 +275,7 @@ TEST(GameFontsTest, InitCreatesTheFourFontsFromTheBuiltStrips) {
         int32_t right = 10 + TextWidth(*f, line) + 2;
         for (int32_t py = y - 2; py < y + f->cellHeight + 2; py++) {
             for (int32_t px = 0; px < 320; px++) {
-                if (pixels[(size_t)py * 320 + px] == 0x2104) continue;
+                if (pixels[(size_t)py * 320 + px] == kSky) continue;
                 bool inside = px >= 10 && px < right && py >= y && py < y + f->cellHeight;
                 (inside ? changed : outside)++;
             }
