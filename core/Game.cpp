@@ -14,6 +14,7 @@
 #include "graphics/Surface.h"
 #include "platform/Clock.h"
 #include "sim/MathTables.h"
+#include "ui/ScreenManager.h"
 #include "world/World.h"
 
 Game* gGame = nullptr;
@@ -90,7 +91,7 @@ Point GameBase::StylusPoint(Point p, bool upsideDown) const {
 }
 
 void GameBase::Update() {
-    // Later: the screen manager's UpdateScreens comes first.
+    if (screens) screens->UpdateScreens();
     if (!world) return;
     world->Update();
     // The leave request is tested first.
@@ -107,8 +108,15 @@ void GameBase::Update() {
 
 void GameBase::Draw() {
     if (world) world->Draw();
-    if (!screens) PaceFrame();
-    // Later: with a screen manager its Step draws the screens and paces the frame.
+    // The manager paces only while it holds a screen; with none the frames
+    // are paced here, or a virtual clock would never move.
+    bool managerPaces = screens && screens->screens.count > 0;
+    if (screens) screens->Step();
+    if (managerPaces) {
+        lastFrameTick = screens->lastFrameTick;
+    } else {
+        PaceFrame();
+    }
     if (surface) surface->Rotate180(UpsideDown());
 }
 
@@ -119,24 +127,26 @@ void GameBase::PaceFrame() {
         PlatformSleep(kFramePeriod - elapsed);
     }
     lastFrameTick = Ticks();
+    // A screen pushed later measures its first frame from this one.
+    if (screens) screens->lastFrameTick = lastFrameTick;
 }
 
 bool GameBase::StylusDown(Point p) {
     p = StylusPoint(p, UpsideDown());
-    // Later: offered to the screen manager first, then to the World in play.
-    (void)p;
+    if (screens && screens->StylusDown(p)) return true;
+    // Later: the World in play sees what no screen took.
     return false;
 }
 
 bool GameBase::StylusMove(Point p) {
     p = StylusPoint(p, UpsideDown());
-    (void)p;
+    if (screens && screens->StylusMove(p)) return true;
     return false;
 }
 
 bool GameBase::StylusUp(Point p) {
     p = StylusPoint(p, UpsideDown());
-    (void)p;
+    if (screens && screens->StylusUp(p)) return true;
     return false;
 }
 
@@ -227,7 +237,7 @@ void GameCore::LoadGame(int32_t slot) {
     } else {
         reader.ReadBytes(packName, kSavedTextSize);
     }
-    // Later: the screen manager's CloseAll.
+    if (screens) screens->CloseAll();
     StartWorld(mode, packName);
     if (world) world->ReadSavedBody(reader);
     reader.Close();
@@ -260,11 +270,12 @@ Game::Game() {
     if (surface) surface->Setup(1, 1, nullptr, 5, 6, 5);   // the real size comes with the back buffer
     mathTables = new MathTables;
     texts = new TextTable(this);   // empty until Init loads a language
-    // Later: the screen manager.
+    screens = new ScreenManager(this);
 }
 
 Game::~Game() {
-    // Later: the screen manager goes first.
+    delete screens;
+    screens = nullptr;
     delete texts;
     texts = nullptr;
     delete mathTables;

@@ -57,7 +57,7 @@ public:
     // the display is upside down.
     Point StylusPoint(Point p, bool upsideDown) const;
     // Waits until 33 ms have passed since the previous frame, then notes the
-    // time; the frame pacing while there is no screen manager.
+    // time; the frame pacing while the screen manager holds no screen.
     void PaceFrame();
 
     // Members, in the designed order. Read access is open to every subsystem;
@@ -83,7 +83,7 @@ public:
     // How many times each effect was asked to play (tests and the verifier).
     uint32_t effectRequests[14] = {};
 
-    // Frame pacing while no screen manager exists yet (tick of the last frame).
+    // Frame pacing while the screen manager holds no screen (tick of the last frame).
     uint32_t lastFrameTick = 0;
 };
 

@@ -1,0 +1,100 @@
+// The screen base: drawing and stylus order over widgets and children,
+// closing, and ownership of what it holds.
+#include "ui/Screen.h"
+
+#include "core/Game.h"
+#include "graphics/Bitmap.h"
+#include "ui/ScreenManager.h"
+#include "ui/Widget.h"
+
+Screen::Screen(Game* game) : game(game), manager(game ? game->screens : nullptr) {}
+
+Screen::~Screen() {
+    if (container) container->Remove(this);
+    // A screen deleted while it holds the capture must not receive the
+    // moves that follow.
+    if (manager && manager->capture == this) manager->capture = nullptr;
+    widgets.Clear();
+    children.Clear();
+}
+
+void Screen::Refresh() {
+    for (int32_t i = 0; i < widgets.count; i++) widgets.items[i]->Refresh(this);
+    for (int32_t i = 0; i < children.count; i++) children.items[i]->Refresh();
+}
+
+void Screen::Draw() {
+    for (int32_t i = 0; i < widgets.count; i++) widgets.items[i]->Draw(this);
+    DrawContent();
+    for (int32_t i = 0; i < children.count; i++) children.items[i]->Draw();
+}
+
+void Screen::DrawContent() {}
+
+bool Screen::StylusDown(int32_t x, int32_t y) {
+    // Once something takes the tap, return at once: its command may have
+    // deleted this screen.
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (i >= children.count) break;
+        if (children.items[i]->StylusDown(x, y)) return true;
+    }
+    for (int32_t i = widgets.count - 1; i >= 0; i--) {
+        if (i >= widgets.count) break;
+        if (widgets.items[i]->StylusDown(this, x, y)) return true;
+    }
+    return false;
+}
+
+void Screen::StylusUp() {
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (i >= children.count) break;
+        children.items[i]->StylusUp();
+    }
+}
+
+void Screen::OnCommand(int32_t, Widget*, int32_t, int32_t) {}
+
+void Screen::StylusMove(int32_t, int32_t) {}
+
+void Screen::HasFadedOut() {}
+
+void Screen::Update() {
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (i >= children.count) break;
+        children.items[i]->Update();
+    }
+}
+
+void Screen::FadeOut() {
+    if (manager) {
+        manager->FadeOut(this);
+    } else {
+        HasFadedOut();   // no manager to ask: the answer is the same
+    }
+}
+
+void Screen::Close() {
+    if (container) container->Remove(this);
+    delete this;
+}
+
+Widget* Screen::AddWidget(Widget* widget) {
+    if (!widgets.Add(widget)) {
+        // The screen owns it either way; one it cannot hold it deletes.
+        delete widget;
+        return nullptr;
+    }
+    return widget;
+}
+
+void Screen::ClearWidgets() { widgets.Clear(); }
+
+void Screen::AddChild(Screen* screen) {
+    if (!children.Add(screen)) delete screen;
+}
+
+Bitmap* Screen::LoadMenuBackground() {
+    Bitmap* bitmap = new Bitmap(game ? game->surface : nullptr);
+    if (bitmap) bitmap->LoadFromFile(game, "FrontEnd\\MenuBackground.tga");
+    return bitmap;
+}

@@ -1,0 +1,58 @@
+// The base of every menu, dialog and in-game display: owned widgets and child
+// screens, an origin on the back surface, and the frame, stylus and command
+// operations in their fixed slot order.
+#pragma once
+#include <cstdint>
+
+#include "core/Heap.h"
+#include "ui/ScreenList.h"
+#include "ui/WidgetList.h"
+
+class Bitmap;
+class Game;
+class ScreenManager;
+class Widget;
+
+class Screen : public HeapObject {
+public:
+    explicit Screen(Game* game);
+    // Leaves its container, then deletes its widgets and its children.
+    virtual ~Screen();
+
+    virtual void Refresh();
+    // Widgets bottom to top, DrawContent, children bottom to top.
+    virtual void Draw();
+    virtual void DrawContent();
+    // Children top first, then widgets top first; (x, y) on the back surface.
+    virtual bool StylusDown(int32_t x, int32_t y);
+    virtual void StylusUp();
+    // (x, y) relative to the sender's top-left corner.
+    virtual void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y);
+    // Only the screen holding the manager's capture is told.
+    virtual void StylusMove(int32_t x, int32_t y);
+    // Called by the manager inside FadeOut; a screen closes itself here and
+    // pushes its successor.
+    virtual void HasFadedOut();
+    virtual void Update();
+
+    // Leads at once to HasFadedOut, which may delete this screen.
+    void FadeOut();
+    // Leaves the container and deletes this screen: nothing of it may be
+    // used afterwards.
+    void Close();
+    // The screen owns the widget from then on.
+    Widget* AddWidget(Widget* widget);
+    void ClearWidgets();
+    // The screen owns the child from then on.
+    void AddChild(Screen* screen);
+    // "FrontEnd\MenuBackground.tga"; the caller owns the bitmap.
+    Bitmap* LoadMenuBackground();
+
+    Game* game;
+    ScreenManager* manager;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    WidgetList widgets;
+    ScreenList children;
+    ScreenList* container = nullptr;
+};

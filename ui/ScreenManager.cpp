@@ -1,0 +1,96 @@
+// The screen manager: the stack walks, pacing and stylus routing.
+#include "ui/ScreenManager.h"
+
+#include "core/Game.h"
+#include "core/Ticks.h"
+#include "graphics/Bitmap.h"
+#include "platform/Clock.h"
+#include "ui/HintLabel.h"
+#include "ui/Screen.h"
+
+ScreenManager::ScreenManager(Game* game) : game(game) {
+    hint = new HintLabel(game);
+}
+
+ScreenManager::~ScreenManager() {
+    delete buttonArt;
+    buttonArt = nullptr;
+    delete hint;
+    hint = nullptr;
+    capture = nullptr;
+    screens.Clear();
+}
+
+void ScreenManager::Push(Screen* screen) {
+    if (!screen) return;
+    if (!active) {
+        active = 1;
+        capture = nullptr;
+        buttonArt = new Bitmap(game ? game->surface : nullptr);
+        if (buttonArt) buttonArt->LoadFromFile(game, "FrontEnd\\Button22.tga");
+        lastFrameTick = Ticks();
+    }
+    // The list owns what is pushed; a screen it cannot hold is deleted.
+    if (!screens.Add(screen)) delete screen;
+}
+
+void ScreenManager::CloseAll() { screens.CloseAll(); }
+
+void ScreenManager::FadeOut(Screen* screen) {
+    if (screen) screen->HasFadedOut();
+}
+
+// Screens may close themselves or push others inside any walk: every index is
+// checked against the count as it stands before the call.
+void ScreenManager::UpdateScreens() {
+    for (int32_t i = screens.count - 1; i >= 0; i--) {
+        if (i >= screens.count) break;
+        screens.items[i]->Update();
+    }
+}
+
+void ScreenManager::Step() {
+    if (screens.count == 0) return;
+    UpdateScreens();
+    for (int32_t i = 0; i < screens.count; i++) screens.items[i]->Draw();
+    if (hint) hint->Draw();
+    // The remaining time is slept rather than spun, so that a virtual clock
+    // advances too.
+    for (;;) {
+        uint32_t elapsed = Ticks() - lastFrameTick;
+        if (elapsed >= kFramePeriod) break;
+        PlatformSleep(kFramePeriod - elapsed);
+    }
+    lastFrameTick = Ticks();
+}
+
+bool ScreenManager::StylusDown(Point point) {
+    stylusDown = 1;
+    stylusPoint = point;
+    stylusConsumed = 0;
+    for (int32_t i = screens.count - 1; i >= 0; i--) {
+        if (i >= screens.count) break;
+        if (screens.items[i]->StylusDown(point.x, point.y)) {
+            stylusConsumed = 1;
+            break;
+        }
+    }
+    return stylusConsumed != 0;
+}
+
+bool ScreenManager::StylusMove(Point point) {
+    stylusPoint = point;
+    if (capture) capture->StylusMove(point.x, point.y);
+    return stylusConsumed != 0;
+}
+
+bool ScreenManager::StylusUp(Point point) {
+    stylusDown = 0;
+    stylusPoint = point;
+    capture = nullptr;
+    for (int32_t i = screens.count - 1; i >= 0; i--) {
+        if (i >= screens.count) break;
+        screens.items[i]->StylusUp();
+    }
+    return stylusConsumed != 0;
+}
