@@ -4,6 +4,8 @@
 
 #include "core/Game.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Surface.h"
+#include "ui/ImageWidget.h"
 #include "ui/ScreenManager.h"
 #include "ui/Widget.h"
 
@@ -97,4 +99,19 @@ Bitmap* Screen::LoadMenuBackground() {
     Bitmap* bitmap = new Bitmap(game ? game->surface : nullptr);
     if (bitmap) bitmap->LoadFromFile(game, "FrontEnd\\MenuBackground.tga");
     return bitmap;
+}
+
+Widget* Screen::AddCentredImage(Bitmap* bitmap) {
+    Surface* surface = game ? game->surface : nullptr;
+    int32_t surfaceWidth = surface ? surface->width : 0;
+    int32_t surfaceHeight = surface ? surface->height : 0;
+    int32_t w = bitmap ? bitmap->width : 0;
+    int32_t h = bitmap ? bitmap->height : 0;
+    return AddWidget(
+        new ImageWidget(0, bitmap, (surfaceWidth >> 1) - (w >> 1), (surfaceHeight >> 1) - (h >> 1), 0, true));
+}
+
+Widget* Screen::AddMenuBackground(Bitmap** bitmap) {
+    *bitmap = LoadMenuBackground();
+    return AddCentredImage(*bitmap);
 }

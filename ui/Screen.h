@@ -47,6 +47,12 @@ public:
     void AddChild(Screen* screen);
     // "FrontEnd\MenuBackground.tga"; the caller owns the bitmap.
     Bitmap* LoadMenuBackground();
+    // The whole bitmap centred on the surface, id 0 (so it takes every tap
+    // inside it), enabled. The screen owns the widget, not the bitmap.
+    Widget* AddCentredImage(Bitmap* bitmap);
+    // Loads the menu background into *bitmap (which the derived screen
+    // deletes in its destructor) and adds it centred.
+    Widget* AddMenuBackground(Bitmap** bitmap);
 
     Game* game;
     ScreenManager* manager;

@@ -1,0 +1,20 @@
+// Darkened panels.
+#include "ui/Panel.h"
+
+#include "core/Game.h"
+#include "graphics/Rect.h"
+#include "ui/Screen.h"
+
+void Panel::Draw(Screen* screen) {
+    if (!screen->game || !screen->game->surface) return;
+    Surface& surface = *screen->game->surface;
+    int32_t left = screen->originX + x;
+    int32_t top = screen->originY + y;
+    if (!framed) {
+        DarkenRectQuarter(surface, left, top, width, height);
+        return;
+    }
+    // The frame is not darkened first: only the inside is.
+    DarkenRectQuarter(surface, left + 1, top + 1, width - 2, height - 2);
+    OutlineRect(surface, left, top, width, height, frameColour);
+}
