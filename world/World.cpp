@@ -6,10 +6,13 @@
 #include "core/Ticks.h"
 #include "files/Text.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
 #include "sim/Quake.h"
 #include "sim/Structure.h"
+#include "ui/HintLabel.h"
+#include "ui/ScreenManager.h"
 #include "world/Map.h"
 #include "world/Train.h"
 #include "world/WorldObject.h"
@@ -196,8 +199,13 @@ void World::Draw() {
     if (!simulating) structure->DrawGrid();
     // The in-game screen's world layer is drawn here once it exists.
 
-    // The gap label needs the small outlined font, which comes with the fonts;
-    // until then GapLabel composes the text and nothing is drawn.
+    // The gap label: the distance between the banks while building a bridge.
+    Font* small = application ? application->fonts[3] : nullptr;
+    if (small) {
+        char text[2 * 1024 + 16];
+        Vec2 at;
+        if (GapLabel(text, &at)) DrawText(*small, text, at.x + ((-TextWidth(*small, text)) >> 1), at.y - 16);
+    }
 
     if (objects) {
         for (int32_t i = 0; i < objects->count; i++) objects->items[i]->Draw();
@@ -206,8 +214,9 @@ void World::Draw() {
     structure->DrawBeams();
     map->DrawFront();
     structure->DrawJoints();
-    // The rubber band of the build tool comes with editing; the in-game
-    // screen's update and drawing and the hint label come with the screens.
+    // The rubber band of the build tool comes with editing, the in-game
+    // screen's update and drawing with the in-game screens.
+    if (application && application->screens && application->screens->Hint()) application->screens->Hint()->Draw();
 }
 
 bool World::GapLabel(char* text, Vec2* at) const {
