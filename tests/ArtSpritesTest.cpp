@@ -136,7 +136,9 @@ TEST_F(ArtSpritesTest, SheetRegionsHoldPicturesAndNothingStrays) {
         }
         for (int y = 0; y < b.height; y++)
             for (int x = 0; x < b.width; x++)
-                if (!covered[y * b.width + x]) EXPECT_FALSE(Opaque(b, x, y)) << "stray pixel at " << x << "," << y;
+                if (!covered[y * b.width + x]) {
+                    EXPECT_FALSE(Opaque(b, x, y)) << "stray pixel at " << x << "," << y;
+                }
     }
 }
 

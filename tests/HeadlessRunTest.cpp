@@ -69,7 +69,9 @@ TEST(HeadlessRunTest, EndsAndFailsWithTheRightStatus) {
     for (const Case& c : cases) {
         EXPECT_EQ(RunGame(dir, c.arguments, c.environment), c.status) << c.arguments;
         std::string err = dir.ReadText("err.txt");
-        if (!c.stderrHas.empty()) EXPECT_NE(err.find(c.stderrHas), std::string::npos) << c.arguments << ": " << err;
+        if (!c.stderrHas.empty()) {
+            EXPECT_NE(err.find(c.stderrHas), std::string::npos) << c.arguments << ": " << err;
+        }
     }
 }
 
