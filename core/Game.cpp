@@ -1,6 +1,7 @@
 // The application object: construction and destruction in their fixed order,
 // frame and stylus forwarding, saved-game names.
 #include "core/Game.h"
+#include "core/FramePacing.h"
 
 #include "core/Log.h"
 #include "core/Ticks.h"
@@ -12,7 +13,6 @@
 #include "graphics/Font.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
-#include "platform/Clock.h"
 #include "sim/MathTables.h"
 #include "ui/ScreenManager.h"
 #include "world/World.h"
@@ -20,7 +20,6 @@
 Game* gGame = nullptr;
 
 namespace {
-const uint32_t kFramePeriod = 33;   // milliseconds
 const int32_t kSavedGameVersion = 102;
 const int32_t kSavedTextSize = 20;   // description and pack name in a saved game
 }
@@ -121,12 +120,7 @@ void GameBase::Draw() {
 }
 
 void GameBase::PaceFrame() {
-    for (;;) {
-        uint32_t elapsed = Ticks() - lastFrameTick;
-        if (elapsed >= kFramePeriod) break;
-        PlatformSleep(kFramePeriod - elapsed);
-    }
-    lastFrameTick = Ticks();
+    lastFrameTick = WaitForFramePeriod(lastFrameTick);
     // A screen pushed later measures its first frame from this one.
     if (screens) screens->lastFrameTick = lastFrameTick;
 }

@@ -1,10 +1,10 @@
 // The screen manager: the stack walks, pacing and stylus routing.
 #include "ui/ScreenManager.h"
 
+#include "core/FramePacing.h"
 #include "core/Game.h"
 #include "core/Ticks.h"
 #include "graphics/Bitmap.h"
-#include "platform/Clock.h"
 #include "ui/HintLabel.h"
 #include "ui/Screen.h"
 
@@ -54,14 +54,7 @@ void ScreenManager::Step() {
     UpdateScreens();
     for (int32_t i = 0; i < screens.count; i++) screens.items[i]->Draw();
     if (hint) hint->Draw();
-    // The remaining time is slept rather than spun, so that a virtual clock
-    // advances too.
-    for (;;) {
-        uint32_t elapsed = Ticks() - lastFrameTick;
-        if (elapsed >= kFramePeriod) break;
-        PlatformSleep(kFramePeriod - elapsed);
-    }
-    lastFrameTick = Ticks();
+    lastFrameTick = WaitForFramePeriod(lastFrameTick);
 }
 
 bool ScreenManager::StylusDown(Point point) {

@@ -15,7 +15,6 @@ class Screen;
 
 class ScreenManager : public HeapObject {
 public:
-    static const uint32_t kFramePeriod = 33;   // milliseconds, at least
 
     explicit ScreenManager(Game* game);
     // Button art, hint label, then every remaining screen, bottom first.
