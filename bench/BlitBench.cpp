@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Polygon.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "sim/Structure.h"
 
 namespace {
@@ -21,7 +21,7 @@ struct PhysicsScene {
 
     PhysicsScene() {
         game = new Game;
-        structure = new Structure(game, nullptr);
+        structure = new Structure(game);
         Structure& s = *structure;
         const int32_t last = kColumns - 1;
         const int32_t corners[4][2] = {{0, 0}, {0, 1}, {last, 0}, {last, 1}};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GameShell.h"
+#include "game/GameShell.h"
 
 static void BM_QuarterTurnCopy(benchmark::State& state) {
     std::vector<uint16_t> landscape(320 * 240), portrait(240 * 320);

@@ -3,7 +3,7 @@
 // The ratio to 303 steps per second is the speed relative to real time.
 #include <benchmark/benchmark.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "sim/Structure.h"
 #include "world/Map.h"
 #include "world/Train.h"

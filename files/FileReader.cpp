@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "core/Game.h"
+#include "files/FileContext.h"
 #include "files/HostPath.h"
 #include "files/Text.h"
 #include "files/WadArchive.h"
@@ -25,7 +25,7 @@ bool JoinPath(const char* base, const char* name, char* path) {
 }
 }
 
-FileReader::FileReader(Game* owner) : owner(owner) {
+FileReader::FileReader(FileContext* owner) : owner(owner) {
     buffer = (uint8_t*)HeapAlloc(kBufferSize);
     position = 0;
 }
@@ -43,7 +43,7 @@ bool FileReader::Open(const char* name, bool archiveAllowed) {
     if (IsAbsoluteName(name)) {
         CopyText(path, name);
     } else {
-        WadArchive* archive = owner ? owner->archive : nullptr;
+        WadArchive* archive = owner ? owner->Archive() : nullptr;
         if (archive && archiveAllowed && archive->File()) {
             const WadEntry* entry = archive->Find(name);
             if (entry) {
@@ -55,7 +55,7 @@ bool FileReader::Open(const char* name, bool archiveAllowed) {
                 return true;
             }
         }
-        if (!JoinPath(owner ? owner->baseDirectory : "", name, path)) return false;
+        if (!JoinPath(owner ? owner->BaseDirectory() : "", name, path)) return false;
     }
 
     if (owner) owner->Log(path);

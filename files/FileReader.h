@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
-class Game;
+class FileContext;
 
 class FileReader : public HeapObject {
 public:
@@ -14,7 +14,7 @@ public:
 
     // owner gives the base directory, the archive and the log; it may be
     // nullptr (tools), in which case names are used as they are.
-    explicit FileReader(Game* owner);
+    explicit FileReader(FileContext* owner);
     ~FileReader();
 
     bool Open(const char* name, bool archiveAllowed);
@@ -40,7 +40,7 @@ private:
     void Refill();
 
     FILE* file = nullptr;
-    Game* owner = nullptr;
+    FileContext* owner = nullptr;
     int32_t position = kBufferSize;
     uint8_t* buffer = nullptr;
     int32_t chunkLength = 0;

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "core/Game.h"
+#include "files/FileContext.h"
 #include "files/HostPath.h"
 #include "files/Text.h"
 
-FileWriter::FileWriter(Game* owner) : owner(owner) {
+FileWriter::FileWriter(FileContext* owner) : owner(owner) {
     finalPath[0] = 0;
     tempPath[0] = 0;
 }
@@ -19,7 +19,7 @@ FileWriter::~FileWriter() {
 bool FileWriter::Open(const char* name, bool append) {
     Close();
     if (!name) return false;
-    const char* base = owner ? owner->baseDirectory : "";
+    const char* base = owner ? owner->BaseDirectory() : "";
     if (TextLength(base) + TextLength(name) >= (int32_t)sizeof(finalPath)) return false;
     char path[sizeof(finalPath)];
     AppendText(CopyText(path, base), name);

@@ -5,32 +5,33 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
+#include "base/Log.h"
 
-class Game;
+class FileContext;
 
-class FileWriter : public HeapObject {
+class FileWriter : public HeapObject, public LogFile {
 public:
     static const int32_t kBufferSize = 1024;
 
     // owner gives the base directory; nullptr uses names as they are.
-    explicit FileWriter(Game* owner);
-    ~FileWriter();   // closes (and so commits) an open file
+    explicit FileWriter(FileContext* owner);
+    ~FileWriter() override;   // closes (and so commits) an open file
 
-    bool Open(const char* name, bool append);
-    bool WriteBytes(const void* source, int32_t n);
+    bool Open(const char* name, bool append) override;
+    bool WriteBytes(const void* source, int32_t n) override;
     bool WriteU8(uint8_t v);
     bool WriteU16(uint16_t v);
     bool WriteU32(uint32_t v);
     void Flush();
     // Finishes the file. Returns false when any write failed; the previous
     // version of a replaced file is then left untouched.
-    bool Close();
+    bool Close() override;
     bool IsOpen() const { return open; }
 
 private:
     FILE* file = nullptr;
-    Game* owner = nullptr;
+    FileContext* owner = nullptr;
     uint8_t buffer[kBufferSize];
     int32_t count = 0;
     uint8_t open = 0;

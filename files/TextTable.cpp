@@ -54,7 +54,7 @@ int32_t ReadEntryText(FileReader& reader, char* text) {
 }
 }
 
-TextTable::TextTable(Game* owner) : owner(owner) {
+TextTable::TextTable(FileContext* owner) : owner(owner) {
     entries = (TextEntry**)HeapAlloc(kInitialCapacity * sizeof(TextEntry*));
     capacity = entries ? kInitialCapacity : 0;
 }

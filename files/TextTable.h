@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
-class Game;
+class FileContext;
 
 struct TextEntry : HeapObject {
     int32_t id = 0;
@@ -19,7 +19,7 @@ public:
 
     // owner gives the base directory and the archive the files are read from;
     // it may be nullptr (tools and tests), in which case names are used as they are.
-    explicit TextTable(Game* owner);
+    explicit TextTable(FileContext* owner);
     ~TextTable();
 
     // The text of the first entry with this id, "<MISSING>" when there is none.
@@ -48,5 +48,5 @@ private:
     int32_t count = 0;
     int32_t capacity = 0;
     TextEntry** entries = nullptr;   // owned, as are the entries and their texts
-    Game* owner = nullptr;
+    FileContext* owner = nullptr;
 };

@@ -1,7 +1,7 @@
 // Reads the directory of Wad.dat once and answers lookups by exact name.
 #include "files/WadArchive.h"
 
-#include "core/Game.h"
+#include "files/FileContext.h"
 #include "files/Text.h"
 
 namespace {
@@ -10,9 +10,9 @@ const int32_t kSmallestEntry = 13;
 const int32_t kLongestName = 256;   // counting the NUL
 }
 
-WadArchive::WadArchive(Game* owner) : WadArchive(owner, "Wad.dat") {}
+WadArchive::WadArchive(FileContext* owner) : WadArchive(owner, "Wad.dat") {}
 
-WadArchive::WadArchive(Game* owner, const char* fileName) : owner(owner), reader(owner) {
+WadArchive::WadArchive(FileContext* owner, const char* fileName) : owner(owner), reader(owner) {
     if (reader.Open(fileName, false)) ReadDirectory();
 }
 

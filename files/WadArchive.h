@@ -2,10 +2,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "files/FileReader.h"
 
-class Game;
+class FileContext;
 
 struct WadEntry {
     char* name;       // owned
@@ -16,9 +16,9 @@ struct WadEntry {
 class WadArchive : public HeapObject {
 public:
     // Opens "Wad.dat" in the owner's base directory (loose file only).
-    explicit WadArchive(Game* owner);
+    explicit WadArchive(FileContext* owner);
     // Opens the given archive file name; for tools and tests.
-    WadArchive(Game* owner, const char* fileName);
+    WadArchive(FileContext* owner, const char* fileName);
     ~WadArchive();
 
     const WadEntry* Find(const char* name) const;
@@ -30,7 +30,7 @@ public:
 private:
     void ReadDirectory();
 
-    Game* owner;
+    FileContext* owner;
     FileReader reader;
     int32_t dataStart = 0;
     int32_t entryCount = 0;

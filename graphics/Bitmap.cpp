@@ -26,7 +26,7 @@ void Bitmap::Clear() {
     width = height = displayWidth = displayHeight = 0;
 }
 
-bool Bitmap::LoadFromFile(Game* game, const char* fileName) {
+bool Bitmap::LoadFromFile(FileContext* files, const char* fileName) {
     Clear();
     if (!fileName || TextLength(fileName) >= kNameSize) return false;
 
@@ -34,7 +34,7 @@ bool Bitmap::LoadFromFile(Game* game, const char* fileName) {
     CopyText(btmName, fileName);
     ReplaceFirst(btmName, ".tga", ".btm");   // same length: always fits
     {
-        FileReader reader(game);
+        FileReader reader(files);
         if (reader.Open(btmName, true) && ReadBtm(*this, reader)) return true;
     }
     // A missing or damaged cache falls back to the TGA.
@@ -42,7 +42,7 @@ bool Bitmap::LoadFromFile(Game* game, const char* fileName) {
 
     bool reachedPixels;
     {
-        FileReader reader(game);
+        FileReader reader(files);
         if (!reader.Open(fileName, true)) return false;
         reachedPixels = ReadTga(*this, reader);
     }
@@ -54,7 +54,7 @@ bool Bitmap::LoadFromFile(Game* game, const char* fileName) {
         CopyText(cacheName, fileName);
         CopyText(cacheName + length - 3, "btm");
         // A cache that cannot be written is skipped; the bitmap is unaffected.
-        SaveBtm(*this, game, cacheName);
+        SaveBtm(*this, files, cacheName);
     }
     return true;
 }

@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
 class Surface;
 class FileReader;
-class Game;
+class FileContext;
 
 class Bitmap : public HeapObject {
 public:
@@ -17,7 +17,7 @@ public:
 
     // TGA name: the BTM cache beside it is tried first; a TGA load writes the
     // cache. game gives the base directory and archive (nullptr in tools).
-    bool LoadFromFile(Game* game, const char* fileName);
+    bool LoadFromFile(FileContext* files, const char* fileName);
     // Decodes one BTM image at the reader's position. False (and the bitmap
     // left empty) on a bad magic or a corrupt code stream.
     bool LoadFromStream(FileReader& reader);

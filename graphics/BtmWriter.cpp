@@ -702,7 +702,7 @@ int64_t EncodeBtm(const Bitmap& bitmap, uint8_t* out) {
     return at + codes;
 }
 
-bool SaveBtm(const Bitmap& bitmap, Game* game, const char* fileName) {
+bool SaveBtm(const Bitmap& bitmap, FileContext* files, const char* fileName) {
     if (!bitmap.pixels) return false;
     int64_t capacity = BtmMaxSize(bitmap.width * bitmap.height);
     uint8_t* bytes = (uint8_t*)std::malloc((size_t)capacity);
@@ -710,7 +710,7 @@ bool SaveBtm(const Bitmap& bitmap, Game* game, const char* fileName) {
     int64_t size = EncodeBtm(bitmap, bytes);
     bool ok = false;
     if (size >= 0) {
-        FileWriter writer(game);
+        FileWriter writer(files);
         if (writer.Open(fileName, false)) {
             writer.WriteBytes(bytes, (int32_t)size);
             ok = writer.Close();

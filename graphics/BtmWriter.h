@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class Bitmap;
-class Game;
+class FileContext;
 
 // Bytes a whole BTM of this many pixels can take at most: no code spends more
 // than two bytes per pixel.
@@ -26,4 +26,4 @@ int64_t EncodeBtm(const Bitmap& bitmap, uint8_t* out);
 
 // Encodes and writes the file through the file writer. False when the bitmap
 // is empty, memory runs out or the file cannot be written.
-bool SaveBtm(const Bitmap& bitmap, Game* game, const char* fileName);
+bool SaveBtm(const Bitmap& bitmap, FileContext* files, const char* fileName);

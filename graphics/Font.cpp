@@ -52,7 +52,7 @@ Font::~Font() {
     strip = nullptr;
 }
 
-Font* LoadFont(Game* owner, Surface* surface, const char* fileName, const char* characterSet,
+Font* LoadFont(FileContext* owner, Surface* surface, const char* fileName, const char* characterSet,
                int32_t cellWidth, int32_t cellHeight) {
     Font* font = new Font;
     if (!font) return nullptr;

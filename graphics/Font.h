@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
 class Bitmap;
-class Game;
+class FileContext;
 class Surface;
 
 class Font : public HeapObject {
@@ -28,7 +28,7 @@ public:
 // Loads the strip (a TGA name; the BTM cache beside it is tried first) for
 // surface and measures every glyph. A strip that does not load leaves an empty
 // font: glyphs measure 0 and draw nothing. Null only when memory runs out.
-Font* LoadFont(Game* owner, Surface* surface, const char* fileName, const char* characterSet,
+Font* LoadFont(FileContext* owner, Surface* surface, const char* fileName, const char* characterSet,
                int32_t cellWidth, int32_t cellHeight);
 // A new font whose glyphs sit one pixel right and down in cells two pixels
 // larger, ringed by a one-pixel outline in the palette's first black entry.

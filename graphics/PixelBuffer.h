@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
 class PixelBuffer : public HeapObject {
 public:

@@ -2,7 +2,7 @@
 // alpha, and colour reduction in image order.
 #include "graphics/TgaReader.h"
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"

@@ -4,7 +4,7 @@
 #include "files/FileWriter.h"
 #include "graphics/Surface.h"
 
-bool SaveTga(const Surface& surface, Game* game, const char* fileName) {
+bool SaveTga(const Surface& surface, FileContext* files, const char* fileName) {
     const uint16_t* pixels = surface.Pixels();
     const PixelBuffer* buffer = surface.colourBuffer;
     if (!pixels || buffer->width <= 0 || buffer->height <= 0) return false;
@@ -13,7 +13,7 @@ bool SaveTga(const Surface& surface, Game* game, const char* fileName) {
     // The header holds 16-bit sizes.
     if (width > 65535 || height > 65535) return false;
 
-    FileWriter writer(game);
+    FileWriter writer(files);
     if (!writer.Open(fileName, false)) return false;
     uint8_t header[18] = {};
     header[2] = 2;

@@ -3,11 +3,11 @@
 // and order here decides which beams break.
 #include <cstdint>
 
-#include "core/Game.h"
+#include "base/Wrap32.h"
 #include "sim/MathTables.h"
+#include "sim/Quake.h"
+#include "sim/SimContext.h"
 #include "sim/Structure.h"
-#include "sim/Wrap32.h"
-#include "world/World.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ void Structure::Step() {
     if (!simulating) return;
     stepCount = WrapAdd(stepCount, 1);
 
-    const Vec2 q = world ? world->QuakeOffset() : Vec2{0, 0};
+    // The anchors ride the shaking ground; stepCount already counts this step.
+    MathTables* tables = quakeAmplitude != 0 && game ? game->Tables() : nullptr;
+    const Vec2 q = tables ? QuakeOffsetFor(*tables, stepCount, quakeAmplitude) : Vec2{0, 0};
     const uint32_t anchors = anchorCount < jointCount ? anchorCount : jointCount;
     for (uint32_t i = 0; i < anchors; ++i) {
         joints[i].pos = Vec2{WrapAdd(joints[i].homePos.x, q.x), WrapAdd(joints[i].homePos.y, q.y)};

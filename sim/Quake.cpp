@@ -3,7 +3,7 @@
 #include "sim/Quake.h"
 
 #include "sim/MathTables.h"
-#include "sim/Wrap32.h"
+#include "base/Wrap32.h"
 
 Vec2 QuakeOffsetFor(const MathTables& tables, int32_t stepCount, int32_t amplitude) {
     const int32_t c = stepCount;

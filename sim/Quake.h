@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Point.h"
+#include "base/Point.h"
 
 class MathTables;
 

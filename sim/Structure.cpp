@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "core/Game.h"
+#include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
-#include "sim/Wrap32.h"
+#include "sim/SimContext.h"
 
 namespace {
 
@@ -25,26 +25,26 @@ int32_t Clamp255(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 }  // namespace
 
-Structure::Structure(Game* game, World* world) : game(game), world(world) {
+Structure::Structure(SimContext* game) : game(game) {
     std::memcpy(materials, kMaterials, sizeof materials);
     std::memset(joints, 0, sizeof joints);
     std::memset(beams, 0, sizeof beams);
     std::memset(tintPalettes, 0, sizeof tintPalettes);
 
-    spriteSheet = new Bitmap(game ? game->surface : nullptr);
+    spriteSheet = new Bitmap(game ? game->BackSurface() : nullptr);
     // A missing sheet stays empty: beams and joints then draw nothing.
     if (spriteSheet && game) spriteSheet->LoadFromFile(game, "Beamset.tga");
 
     // Level 0 is the art brightened by 17/16; toward 15 red drifts halfway to
     // grey and doubles while green and blue fade to an eighth.
     const uint16_t* source = spriteSheet ? spriteSheet->palette : nullptr;
-    if (source && game && game->surface && game->mathTables) {
-        const Surface& surface = *game->surface;
+    if (source && game && game->BackSurface() && game->Tables()) {
+        const Surface& surface = *game->BackSurface();
         for (int32_t level = 0; level < 16; ++level) {
             for (int32_t i = 0; i < 256; ++i) {
                 int32_t red, green, blue;
                 surface.UnpackColour(source[i], &red, &green, &blue);
-                int32_t grey = game->mathTables->TableSqrt((red * red + green * green + blue * blue) / 3);
+                int32_t grey = game->Tables()->TableSqrt((red * red + green * green + blue * blue) / 3);
                 int32_t r = ((red + (((grey - red) * level) >> 5)) * (level + 17)) >> 4;
                 int32_t g = ((((16 - level) * green) >> 4) * (level + 17)) >> 4;
                 int32_t b = ((((16 - level) * blue) >> 4) * (level + 17)) >> 4;
@@ -73,13 +73,13 @@ Vec2 Structure::Snap(Vec2 p) {
 }
 
 int32_t Structure::PixelDistance(Vec2 a, Vec2 b) const {
-    if (!game || !game->mathTables) return 0;
-    return game->mathTables->TableLength(Vec2{WrapSub(a.x, b.x) >> 9, WrapSub(a.y, b.y) >> 9});
+    if (!game || !game->Tables()) return 0;
+    return game->Tables()->TableLength(Vec2{WrapSub(a.x, b.x) >> 9, WrapSub(a.y, b.y) >> 9});
 }
 
 int32_t Structure::SegmentDistance(Vec2 p, Vec2 a, Vec2 b) const {
     const int32_t kFar = 9999;
-    if (!game || !game->mathTables) return kFar;
+    if (!game || !game->Tables()) return kFar;
     if ((a.x < p.x - 4 && b.x < p.x - 4) || (a.x > p.x + 4 && b.x > p.x + 4) ||
         (a.y > p.y + 4 && b.y > p.y + 4) || (a.y < p.y - 4 && b.y < p.y - 4))
         return kFar;
@@ -89,7 +89,7 @@ int32_t Structure::SegmentDistance(Vec2 p, Vec2 a, Vec2 b) const {
         int32_t sx = WrapAdd(a.x, WrapMul(k, dx) >> 6);
         int32_t sy = WrapAdd(a.y, WrapMul(k, dy) >> 6);
         if (sx < -4096 || sx > 4096 || sy < -4096 || sy > 4096) continue;
-        int32_t d = game->mathTables->TableLength(Vec2{WrapSub(sx, p.x), WrapSub(sy, p.y)});
+        int32_t d = game->Tables()->TableLength(Vec2{WrapSub(sx, p.x), WrapSub(sy, p.y)});
         if (d < best) best = d;
     }
     return best;
@@ -235,11 +235,11 @@ void Structure::UpdateRestLengths() {
 
 void Structure::UpdateWeights() {
     for (uint32_t i = 0; i < jointCount; ++i) joints[i].mass = 0;
-    if (!game || !game->mathTables) return;
+    if (!game || !game->Tables()) return;
     for (uint32_t i = 0; i < beamCount; ++i) {
         Beam& beam = beams[i];
         if (beam.material > 2) continue;
-        beam.weight = game->mathTables->TableSqrt(WrapAdd(WrapMul(materials[beam.material].weightFactor, beam.restLength), 10));
+        beam.weight = game->Tables()->TableSqrt(WrapAdd(WrapMul(materials[beam.material].weightFactor, beam.restLength), 10));
         if (beam.broken || beam.jointA >= jointCount || beam.jointB >= jointCount) continue;
         joints[beam.jointA].mass = WrapAdd(joints[beam.jointA].mass, beam.weight);
         joints[beam.jointB].mass = WrapAdd(joints[beam.jointB].mass, beam.weight);

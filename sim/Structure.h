@@ -4,11 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
+#include "base/Heap.h"
+#include "base/Point.h"
 
-class Game;
-class World;
+class SimContext;
 class Bitmap;
 class FileReader;
 class FileWriter;
@@ -50,8 +49,8 @@ public:
     static const int32_t kMaxBeams = 200;
     static const int32_t kStructureVersion = 1000;
 
-    // world may be nullptr (tests): no quake, no drawing state.
-    Structure(Game* game, World* world);
+    // game may be nullptr (tools): no sprite sheet, no distances, no weights.
+    explicit Structure(SimContext* game);
     ~Structure();
 
     // Model.
@@ -91,18 +90,12 @@ public:
     void BreakOverlong();
     void Evaluate();
 
-    // Drawing onto the game's surface through the world's view.
-    void DrawGrid();
-    void DrawBeams();
-    void DrawJoints();
-
     // The structure block of structure files and saved games. Read refuses a
     // damaged block (false) and leaves the structure as the level made it.
     bool Read(FileReader& reader);
     void Write(FileWriter& writer) const;
 
-    Game* game;
-    World* world;
+    SimContext* game;
     Material materials[3];
     Joint joints[kMaxJoints];
     Beam beams[kMaxBeams];
@@ -120,4 +113,6 @@ public:
     int32_t wind = 0;
     int32_t lastCreakStep = 0;
     int32_t windRamp = 0;
+    // The level's ground shaking, set by whoever runs the steps (0: none).
+    int32_t quakeAmplitude = 0;
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmReader.h"

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
-#include "core/Heap.h"
+#include "game/Game.h"
+#include "base/Heap.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
 #include "graphics/Bitmap.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
-#include "core/Log.h"
+#include "game/Game.h"
+#include "base/Log.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
 #include "tests/ScratchDirectory.h"

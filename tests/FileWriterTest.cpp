@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/FileWriter.h"
 #include "tests/ScratchDirectory.h"
 

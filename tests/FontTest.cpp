@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmWriter.h"
 #include "graphics/Surface.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Game.h"
-#include "core/Log.h"
+#include "game/Game.h"
+#include "base/Log.h"
 #include "graphics/Surface.h"
 #include "tests/ScratchDirectory.h"
 

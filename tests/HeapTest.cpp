@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
 namespace {
 

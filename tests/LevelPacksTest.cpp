@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/FileWriter.h"
 #include "sim/Structure.h"
 #include "tests/ScratchDirectory.h"

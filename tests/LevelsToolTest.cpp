@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "sim/Structure.h"

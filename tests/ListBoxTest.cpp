@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "graphics/Surface.h"
 #include "tests/ScratchDirectory.h"
 #include "ui/ColourBox.h"

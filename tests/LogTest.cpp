@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
+#include "base/Log.h"
+#include "files/FileWriter.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {
@@ -13,7 +14,7 @@ const std::string kHeader("Log open\r\n", 11);   // ends with one NUL byte
 TEST(LogTest, OpenWritesTheHeader) {
     ScratchDirectory dir;
     dir.Write("ZEBLog.txt", "an older run's lines\r\n");
-    Log* log = new Log(nullptr);
+    Log* log = new Log(new FileWriter(nullptr));
     EXPECT_FALSE(log->Enabled());
     ASSERT_TRUE(log->Open(dir.Path("ZEBLog.txt").c_str()));
     EXPECT_TRUE(log->Enabled());
@@ -23,7 +24,7 @@ TEST(LogTest, OpenWritesTheHeader) {
 
 TEST(LogTest, TheHundredAndFirstLineStartsTheFileOver) {
     ScratchDirectory dir;
-    Log* log = new Log(nullptr);
+    Log* log = new Log(new FileWriter(nullptr));
     ASSERT_TRUE(log->Open(dir.Path("ZEBLog.txt").c_str()));
     std::string expected = kHeader;
     for (int i = 1; i <= 100; i++) {
@@ -43,7 +44,7 @@ TEST(LogTest, TheHundredAndFirstLineStartsTheFileOver) {
 
 TEST(LogTest, UnopenedOrFailedLogWritesNothing) {
     ScratchDirectory dir;
-    Log* log = new Log(nullptr);
+    Log* log = new Log(new FileWriter(nullptr));
     log->Write("dropped");
     EXPECT_FALSE(log->Open(dir.Path("missing/ZEBLog.txt").c_str()));
     EXPECT_FALSE(log->Enabled());

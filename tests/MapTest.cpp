@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
-#include "core/Heap.h"
-#include "core/Log.h"
+#include "game/Game.h"
+#include "base/Heap.h"
+#include "base/Log.h"
 #include "graphics/Bitmap.h"
 #include "sim/Structure.h"
 #include "tests/WorldTestGame.h"

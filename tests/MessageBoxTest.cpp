@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"

@@ -1,7 +1,7 @@
 // Random: the range formula on chosen raw values, and drawn values.
 #include <gtest/gtest.h>
 
-#include "core/Random.h"
+#include "base/Random.h"
 
 TEST(RandomTest, RangeFromRaw) {
     struct Case {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
-#include "core/Ticks.h"
+#include "game/Game.h"
+#include "base/Ticks.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "platform/Clock.h"
@@ -25,7 +25,7 @@ std::vector<std::string> gEvents;
 // A screen that records what reaches it and can be told to act inside a walk.
 class RecordingScreen : public Screen {
 public:
-    RecordingScreen(Game* game, const char* name) : Screen(game), name(name) {}
+    RecordingScreen(UiContext* game, const char* name) : Screen(game), name(name) {}
     ~RecordingScreen() override { gEvents.push_back(name + ".deleted"); }
 
     void Update() override {
@@ -54,7 +54,7 @@ public:
     void HasFadedOut() override {
         // Read what is needed before closing, as a real screen must.
         ScreenManager* m = manager;
-        Game* g = game;
+        UiContext* g = game;
         std::string successor = name + "+";
         Close();
         if (pushSuccessor) m->Push(new RecordingScreen(g, successor.c_str()));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
-#include "core/GameShell.h"
+#include "game/Game.h"
+#include "game/GameShell.h"
 #include "files/TextIds.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
@@ -44,11 +44,11 @@ ListScreen* gList = nullptr;
 
 class MenuScreen : public Screen {
 public:
-    explicit MenuScreen(Game* game) : Screen(game) {
+    explicit MenuScreen(UiContext* game) : Screen(game) {
         gMenu = this;
         AddMenuBackground(&background);
         title = static_cast<TextLabel*>(
-            AddWidget(new TextLabel(game, -1, game->fonts[2], 255, 255, 255, kTextMainMenu, 160, 20, 3)));
+            AddWidget(new TextLabel(game, -1, game->FontAt(2), 255, 255, 255, kTextMainMenu, 160, 20, 3)));
         play = static_cast<TextButton*>(AddWidget(new TextButton(game, kPlayId, 255, 255, 255, kTextPlay, 160, 90, 120)));
         exit = static_cast<TextButton*>(AddWidget(new TextButton(game, kExitId, 255, 255, 255, kTextExit, 160, 130, 120)));
     }
@@ -70,12 +70,12 @@ public:
 
 class ListScreen : public Screen, public ListSource {
 public:
-    explicit ListScreen(Game* game) : Screen(game) {
+    explicit ListScreen(UiContext* game) : Screen(game) {
         gList = this;
-        AddWidget(new ColourBox(-1, game->surface->PackColour(0, 0, 96), 0, 0, 320, 240));
+        AddWidget(new ColourBox(-1, game->BackSurface()->PackColour(0, 0, 96), 0, 0, 320, 240));
         std::snprintf(chosenText, sizeof chosenText, "None");
         chosen = static_cast<TextLabel*>(
-            AddWidget(new TextLabel(game, -1, game->fonts[0], 255, 255, 255, chosenText, 180, 40, 1)));
+            AddWidget(new TextLabel(game, -1, game->FontAt(0), 255, 255, 255, chosenText, 180, 40, 1)));
         back = static_cast<TextButton*>(AddWidget(new TextButton(game, kBackId, 255, 255, 255, kTextBack, 240, 200, 100)));
         list = new ListBox(game, this, 20, 30, 140, 130);
         list->rowHeight = 16;
@@ -88,7 +88,7 @@ public:
     void DrawItem(int32_t index, int32_t x, int32_t y) override {
         char row[16];
         std::snprintf(row, sizeof row, "Row %d", (int)index);
-        DrawTextTinted(*game->fonts[1], row, x + 2, y + 2, game->surface->PackColour(255, 255, 0));
+        DrawTextTinted(*game->FontAt(1), row, x + 2, y + 2, game->BackSurface()->PackColour(255, 255, 0));
     }
     void ItemChosen(int32_t index) override {
         if (index < 0 || index >= kRows) return;   // below the last row

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Game.h"
-#include "core/GameShell.h"
+#include "game/Game.h"
+#include "game/GameShell.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
 #include "platform/Display.h"

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Game.h"
-#include "core/Point.h"
+#include "game/Game.h"
+#include "base/Point.h"
 #include "sim/Structure.h"
 
 // World units of a point given in pixels at zoom 0.
@@ -23,7 +23,7 @@ inline int32_t AddAnchor(Structure& s, Vec2 p) {
 struct StructureRig {
     StructureRig() {
         game = new Game;
-        s = new Structure(game, nullptr);
+        s = new Structure(game);
     }
     ~StructureRig() {
         delete s;

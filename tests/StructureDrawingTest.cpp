@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmWriter.h"
 #include "graphics/Surface.h"
 #include "sim/Structure.h"
 #include "tests/ScratchDirectory.h"
 #include "tests/StructureBuilder.h"
+#include "world/StructureDrawing.h"
 #include "world/World.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST(StructureDrawingTest, GridDotsSitOnWorldMultiplesOf2048) {
         rig.Clean();
         rig.world->zoom = c.zoom;
         rig.world->camera = Vec2{c.cameraX, c.cameraY};
-        rig.s->DrawGrid();
+        DrawStructureGrid(*rig.world, *rig.s);
         std::set<std::pair<int32_t, int32_t>> expected;
         for (int32_t y = c.firstY; y < 240; y += c.step)
             for (int32_t x = c.firstX; x < 320; x += c.step) expected.insert({x, y});
@@ -119,7 +120,7 @@ TEST(StructureDrawingTest, GridDotsSitOnWorldMultiplesOf2048) {
     rig.world->zoom = 0;
     rig.world->camera = Vec2{0, 0};
     rig.s->simulating = 1;   // hidden during a run
-    rig.s->DrawGrid();
+    DrawStructureGrid(*rig.world, *rig.s);
     EXPECT_TRUE(rig.Changed().empty());
 }
 
@@ -127,7 +128,7 @@ TEST(StructureDrawingTest, TrainModesDrawTheBankLine) {
     DrawingRig rig(0);
     AddAnchor(*rig.s, Px(40, 101));
     AddAnchor(*rig.s, Px(200, 101));
-    rig.s->DrawGrid();
+    DrawStructureGrid(*rig.world, *rig.s);
     for (int32_t x = 41; x < 199; ++x) EXPECT_NE(rig.At(x, 101), kBack) << x;
     EXPECT_EQ(rig.At(30, 101), kBack);
     EXPECT_EQ(rig.At(210, 101), kBack);
@@ -143,13 +144,13 @@ TEST(StructureDrawingTest, DrawnJointsLagBehindBigMoves) {
     };
     DrawingRig rig(0);
     for (const auto& m : moves) {
-        StructureRig plain;   // without a World the lag still runs
+        StructureRig plain;   // no sprite sheet: nothing is drawn, the lag still runs
         rig.s->Clear();
         for (Structure* s : {rig.s, plain.s}) {
             AddAnchor(*s, Px(10, 10));
             s->joints[0].pos.x += m[0];
             s->joints[0].pos.y += m[2];
-            s->DrawBeams();
+            DrawStructureBeams(*rig.world, *s);
             EXPECT_EQ(s->joints[0].displayPos.x, Px(10, 10).x + m[1]) << m[0];
             EXPECT_EQ(s->joints[0].displayPos.y, Px(10, 10).y + m[3]) << m[2];
         }
@@ -167,7 +168,7 @@ TEST(StructureDrawingTest, BeamsAreTintedByTheirGlow) {
     for (const auto& c : cases) {
         rig.Clean();
         rig.s->beams[0].glow = c[0];
-        rig.s->DrawBeams();
+        DrawStructureBeams(*rig.world, *rig.s);
         EXPECT_EQ(rig.At(115, 120), rig.s->tintPalettes[c[1]][kTexture]) << "glow " << c[0];
         EXPECT_EQ(rig.s->spriteSheet->palette, art);   // the art's palette is back
     }
@@ -178,12 +179,12 @@ TEST(StructureDrawingTest, BeamsAreTintedByTheirGlow) {
     rig.s->MoveJoint(1, Px(142, 120));
     rig.s->UpdateRestLengths();
     rig.Clean();
-    rig.s->DrawBeams();
+    DrawStructureBeams(*rig.world, *rig.s);
     EXPECT_EQ(rig.At(115, 120), rig.s->tintPalettes[15][kTexture]);
     // Broken at the start of the run, it is no longer drawn.
     rig.s->StartTest();
     rig.Clean();
-    rig.s->DrawBeams();
+    DrawStructureBeams(*rig.world, *rig.s);
     EXPECT_TRUE(rig.Changed().empty());
 }
 
@@ -195,7 +196,7 @@ TEST(StructureDrawingTest, BeamWidthFollowsTheZoom) {
         AddAnchor(*rig.s, Px(70, 80));
         ASSERT_TRUE(rig.s->AddBeam(0, 1, 1));
         rig.world->zoom = c[0];
-        rig.s->DrawBeams();
+        DrawStructureBeams(*rig.world, *rig.s);
         const Vec2 a = rig.world->WorldToScreen(Px(40, 80)), b = rig.world->WorldToScreen(Px(70, 80));
         const int32_t middle = (a.x + b.x) / 2;
         int32_t rows = 0;
@@ -216,7 +217,7 @@ TEST(StructureDrawingTest, LongBeamsAreCoveredEndToEnd) {
     ASSERT_TRUE(rig.s->AddBeam(0, 1, 0));   // 80 screen pixels when zoomed in
     ASSERT_TRUE(rig.s->AddBeam(2, 3, 2));   // about 128 screen pixels, slanted
     rig.world->zoom = -1;
-    rig.s->DrawBeams();
+    DrawStructureBeams(*rig.world, *rig.s);
     for (int32_t x = 121; x < 200; ++x) EXPECT_EQ(rig.At(x, 120), rig.s->tintPalettes[0][kTexture]) << x;
     for (int32_t k = 1; k < 32; ++k) {
         // Points along the slanted cable's centre line.
@@ -232,7 +233,7 @@ TEST(StructureDrawingTest, BeamsWithNoScreenLengthAreSkipped) {
     AddAnchor(*rig.s, Vec2{Px(100, 100).x + 512, Px(100, 100).y});
     ASSERT_TRUE(rig.s->AddBeam(0, 1, 0));
     rig.world->zoom = 1;   // both ends on the same screen pixel
-    rig.s->DrawBeams();
+    DrawStructureBeams(*rig.world, *rig.s);
     EXPECT_TRUE(rig.Changed().empty());
 }
 
@@ -245,7 +246,7 @@ TEST(StructureDrawingTest, JointSpritesAtEveryZoom) {
         ASSERT_EQ(rig.s->AddJoint(Px(80, 50)), 2);   // nothing holds it: not drawn
         ASSERT_TRUE(rig.s->AddBeam(0, 1, 2));
         rig.world->zoom = c[0];
-        rig.s->DrawJoints();
+        DrawStructureJoints(*rig.world, *rig.s);
         const Vec2 anchor = rig.world->WorldToScreen(Px(50, 50));
         const Vec2 held = rig.world->WorldToScreen(Px(50, 80));
         const Vec2 loose = rig.world->WorldToScreen(Px(80, 50));
@@ -287,7 +288,7 @@ TEST(StructureDrawingTest, HintRingBlinksOverAnchorsOfAnEmptyLevel) {
         rig.world->selectedJoint = c.selected;
         rig.world->tool = c.tool;
         rig.game->levelState->frameCounter = c.frame;
-        rig.s->DrawJoints();
+        DrawStructureJoints(*rig.world, *rig.s);
         EXPECT_EQ(rig.At(50, 50), rig.Art(kAnchor));
         for (int32_t x : {36, 136}) {
             EXPECT_EQ(rig.At(x, 50), c.ring ? rig.Art(kRing) : kBack)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmWriter.h"
 #include "graphics/Surface.h"
@@ -401,7 +401,7 @@ TEST(StructureTest, TintPalettesRedden) {
         sheet.palette[3] = 0xFFFF;
         ASSERT_TRUE(SaveBtm(sheet, game, "Beamset.btm"));
     }
-    Structure* s = new Structure(game, nullptr);
+    Structure* s = new Structure(game);
     ASSERT_FALSE(s->spriteSheet->IsEmpty());
     EXPECT_EQ(s->tintPalettes[0][1], 0x6448);    // (102, 136, 68): brightened by 17/16
     EXPECT_EQ(s->tintPalettes[8][1], 0x9326);    // (150, 100, 50)

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
 

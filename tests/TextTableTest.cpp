@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/TextIds.h"
 #include "files/TextTable.h"
 #include "tests/ScratchDirectory.h"

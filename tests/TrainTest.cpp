@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "sim/Structure.h"
 #include "world/Map.h"
 #include "world/Train.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
 #include "tests/ScratchDirectory.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/TextTable.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"

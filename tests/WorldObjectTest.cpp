@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "graphics/Surface.h"
 #include "tests/Canvas.h"
 #include "world/Map.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
-#include "core/Heap.h"
-#include "core/Ticks.h"
+#include "game/Game.h"
+#include "base/Heap.h"
+#include "base/Ticks.h"
 #include "platform/Clock.h"
 #include "platform/Screenshot.h"
 #include "sim/MathTables.h"

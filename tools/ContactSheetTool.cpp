@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
 #include "graphics/Bitmap.h"

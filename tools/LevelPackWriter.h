@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Point.h"
+#include "base/Point.h"
 #include "tools/LevelSource.h"
 
 class MathTables;

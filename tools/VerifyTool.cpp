@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
-#include "core/Heap.h"
+#include "game/Game.h"
+#include "base/Heap.h"
 #include "files/FileReader.h"
 #include "graphics/Surface.h"
 #include "platform/Backend.h"

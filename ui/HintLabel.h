@@ -3,16 +3,16 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
+#include "base/Heap.h"
+#include "base/Point.h"
 
 class Font;
-class Game;
+class UiContext;
 class Widget;
 
 class HintLabel : public HeapObject {
 public:
-    explicit HintLabel(Game* game) : game(game) {}
+    explicit HintLabel(UiContext* game) : game(game) {}
 
     // Shows the text of textId for 1000 ms with its top-left corner at
     // point, moved left when it would pass the surface's right edge.
@@ -22,7 +22,7 @@ public:
     // Nothing once expired or while the small outlined font is missing.
     void Draw();
 
-    Game* game;
+    UiContext* game;
     Font* font = nullptr;   // the Game's small outlined font, not owned
     int32_t x = 0, y = 0;
     int32_t width = 0;

@@ -2,7 +2,7 @@
 // manager's capture, rows drawn and chosen through the source.
 #include "ui/ListBox.h"
 
-#include "core/Game.h"
+#include "ui/UiContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"
 #include "ui/ColourBox.h"
@@ -11,14 +11,14 @@
 #include "ui/Panel.h"
 #include "ui/ScreenManager.h"
 
-ListBox::ListBox(Game* game, ListSource* source, int32_t x, int32_t y, int32_t width, int32_t height)
+ListBox::ListBox(UiContext* game, ListSource* source, int32_t x, int32_t y, int32_t width, int32_t height)
     : Screen(game), source(source), width(width), height(height) {
     game->Log("ListBox::ListBox");
     originX = x;
     originY = y;
     first = 0;
-    upArt = new Bitmap(game->surface);
-    downArt = new Bitmap(game->surface);
+    upArt = new Bitmap(game->BackSurface());
+    downArt = new Bitmap(game->BackSurface());
     if (upArt) upArt->LoadFromFile(game, "FrontEnd\\Buttons\\Up.tga");
     if (downArt) downArt->LoadFromFile(game, "FrontEnd\\Buttons\\Down.tga");
     panel = AddWidget(new Panel(4, 0, 0, width, height, true));
@@ -27,7 +27,7 @@ ListBox::ListBox(Game* game, ListSource* source, int32_t x, int32_t y, int32_t w
     upButton = AddWidget(new ImageWidget(1, upArt, 0, 0, 0, true));
     downButton = AddWidget(new ImageWidget(2, downArt, 0, 0, 0, true));
     rowHeight = 16;
-    colour = game->surface->PackColour(255, 255, 255);
+    colour = game->BackSurface()->PackColour(255, 255, 255);
     Layout();
     game->Log("ListBox::ListBox ends");
 }
@@ -68,8 +68,8 @@ void ListBox::Layout() {
         track->width = 12;
         track->height = height - 26;
         int32_t red, green, blue;
-        game->surface->UnpackColour(colour, &red, &green, &blue);
-        static_cast<ColourBox*>(track)->colour = game->surface->PackColour(red >> 2, green >> 2, blue >> 2);
+        game->BackSurface()->UnpackColour(colour, &red, &green, &blue);
+        static_cast<ColourBox*>(track)->colour = game->BackSurface()->PackColour(red >> 2, green >> 2, blue >> 2);
     }
     if (upButton) {
         upButton->x = width - 13;

@@ -6,14 +6,14 @@
 #include "ui/Screen.h"
 
 class Bitmap;
-class Game;
+class UiContext;
 class ListSource;
 class Widget;
 
 class ListBox : public Screen {
 public:
     // The origin is the box's top-left corner on the back surface.
-    ListBox(Game* game, ListSource* source, int32_t x, int32_t y, int32_t width, int32_t height);
+    ListBox(UiContext* game, ListSource* source, int32_t x, int32_t y, int32_t width, int32_t height);
     ~ListBox() override;
 
     void Draw() override;

@@ -1,7 +1,7 @@
 // Number labels: decimal formatting, layout and drawing.
 #include "ui/NumberLabel.h"
 
-#include "core/Game.h"
+#include "ui/UiContext.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "ui/LabelLayout.h"
@@ -43,9 +43,9 @@ void NumberLabel::SetValue(int32_t newValue) {
 }
 
 void NumberLabel::Draw(Screen* screen) {
-    if (!font || !screen->game || !screen->game->surface) return;
+    if (!font || !screen->game || !screen->game->BackSurface()) return;
     // Packed at draw time, as designed.
-    uint16_t colour = screen->game->surface->PackColour(red, green, blue);
+    uint16_t colour = screen->game->BackSurface()->PackColour(red, green, blue);
     DrawTextTinted(*font, text, screen->originX + x, screen->originY + y, colour);
 }
 

@@ -1,13 +1,13 @@
 // Darkened panels.
 #include "ui/Panel.h"
 
-#include "core/Game.h"
+#include "ui/UiContext.h"
 #include "graphics/Rect.h"
 #include "ui/Screen.h"
 
 void Panel::Draw(Screen* screen) {
-    if (!screen->game || !screen->game->surface) return;
-    Surface& surface = *screen->game->surface;
+    if (!screen->game || !screen->game->BackSurface()) return;
+    Surface& surface = *screen->game->BackSurface();
     int32_t left = screen->originX + x;
     int32_t top = screen->originY + y;
     if (!framed) {

@@ -2,14 +2,14 @@
 // closing, and ownership of what it holds.
 #include "ui/Screen.h"
 
-#include "core/Game.h"
+#include "ui/UiContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"
 #include "ui/ImageWidget.h"
 #include "ui/ScreenManager.h"
 #include "ui/Widget.h"
 
-Screen::Screen(Game* game) : game(game), manager(game ? game->screens : nullptr) {}
+Screen::Screen(UiContext* game) : game(game), manager(game ? game->Screens() : nullptr) {}
 
 Screen::~Screen() {
     if (container) container->Remove(this);
@@ -96,13 +96,13 @@ void Screen::AddChild(Screen* screen) {
 }
 
 Bitmap* Screen::LoadMenuBackground() {
-    Bitmap* bitmap = new Bitmap(game ? game->surface : nullptr);
+    Bitmap* bitmap = new Bitmap(game ? game->BackSurface() : nullptr);
     if (bitmap) bitmap->LoadFromFile(game, "FrontEnd\\MenuBackground.tga");
     return bitmap;
 }
 
 Widget* Screen::AddCentredImage(Bitmap* bitmap) {
-    Surface* surface = game ? game->surface : nullptr;
+    Surface* surface = game ? game->BackSurface() : nullptr;
     int32_t surfaceWidth = surface ? surface->width : 0;
     int32_t surfaceHeight = surface ? surface->height : 0;
     int32_t w = bitmap ? bitmap->width : 0;

@@ -4,18 +4,18 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "ui/ScreenList.h"
 #include "ui/WidgetList.h"
 
 class Bitmap;
-class Game;
+class UiContext;
 class ScreenManager;
 class Widget;
 
 class Screen : public HeapObject {
 public:
-    explicit Screen(Game* game);
+    explicit Screen(UiContext* game);
     // Leaves its container, then deletes its widgets and its children.
     virtual ~Screen();
 
@@ -54,7 +54,7 @@ public:
     // deletes in its destructor) and adds it centred.
     Widget* AddMenuBackground(Bitmap** bitmap);
 
-    Game* game;
+    UiContext* game;
     ScreenManager* manager;
     int32_t originX = 0;
     int32_t originY = 0;

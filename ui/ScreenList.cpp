@@ -2,7 +2,7 @@
 // clear and close-all walks.
 #include "ui/ScreenList.h"
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "ui/DestroyedPattern.h"
 #include "ui/Screen.h"
 

@@ -1,14 +1,13 @@
 // The screen manager: the stack walks, pacing and stylus routing.
 #include "ui/ScreenManager.h"
 
-#include "core/FramePacing.h"
-#include "core/Game.h"
-#include "core/Ticks.h"
+#include "ui/UiContext.h"
+#include "base/Ticks.h"
 #include "graphics/Bitmap.h"
 #include "ui/HintLabel.h"
 #include "ui/Screen.h"
 
-ScreenManager::ScreenManager(Game* game) : game(game) {
+ScreenManager::ScreenManager(UiContext* game) : game(game) {
     hint = new HintLabel(game);
 }
 
@@ -26,7 +25,7 @@ void ScreenManager::Push(Screen* screen) {
     if (!active) {
         active = 1;
         capture = nullptr;
-        buttonArt = new Bitmap(game ? game->surface : nullptr);
+        buttonArt = new Bitmap(game ? game->BackSurface() : nullptr);
         if (buttonArt) buttonArt->LoadFromFile(game, "FrontEnd\\Button22.tga");
         lastFrameTick = Ticks();
     }

@@ -4,19 +4,19 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
+#include "base/Heap.h"
+#include "base/Point.h"
 #include "ui/ScreenList.h"
 
 class Bitmap;
-class Game;
+class UiContext;
 class HintLabel;
 class Screen;
 
 class ScreenManager : public HeapObject {
 public:
 
-    explicit ScreenManager(Game* game);
+    explicit ScreenManager(UiContext* game);
     // Button art, hint label, then every remaining screen, bottom first.
     ~ScreenManager();
 
@@ -43,7 +43,7 @@ public:
     Bitmap* ButtonArt() const { return buttonArt; }
 
     ScreenList screens;
-    Game* game;
+    UiContext* game;
     Bitmap* buttonArt = nullptr;   // owned
     HintLabel* hint = nullptr;     // owned
     uint8_t stylusConsumed = 0;

@@ -1,7 +1,7 @@
 // Text buttons: layout around the anchor and three-slice drawing.
 #include "ui/TextButton.h"
 
-#include "core/Game.h"
+#include "ui/UiContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
@@ -10,12 +10,12 @@
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
 
-TextButton::TextButton(Game* game, int32_t id, int32_t red, int32_t green, int32_t blue, int32_t textId, int32_t x,
+TextButton::TextButton(UiContext* game, int32_t id, int32_t red, int32_t green, int32_t blue, int32_t textId, int32_t x,
                        int32_t y, int32_t width)
     : Widget(id, x - (width >> 1), y, width, kHeight), game(game), anchorX(x), anchorY(y) {
-    font = game ? game->fonts[0] : nullptr;
+    font = game ? game->FontAt(0) : nullptr;
     text = game ? game->Text(textId) : "<MISSING>";
-    colour = game && game->surface ? game->surface->PackColour(red, green, blue) : 0;
+    colour = game && game->BackSurface() ? game->BackSurface()->PackColour(red, green, blue) : 0;
     length = LabelLength(text);
     int32_t w = font ? TextWidth(*font, text) : 0;
     textX = anchorX + ((-w) >> 1);

@@ -7,7 +7,7 @@
 
 class Bitmap;
 class Font;
-class Game;
+class UiContext;
 
 class TextButton : public Widget {
 public:
@@ -16,13 +16,13 @@ public:
     static const int32_t kTileWidth = 55;
 
     // Centred horizontally on (x, y), y being its top; the game's large font.
-    TextButton(Game* game, int32_t id, int32_t red, int32_t green, int32_t blue, int32_t textId, int32_t x, int32_t y,
+    TextButton(UiContext* game, int32_t id, int32_t red, int32_t green, int32_t blue, int32_t textId, int32_t x, int32_t y,
                int32_t width);
 
     void Draw(Screen* screen) override;
     bool StylusDown(Screen* screen, int32_t px, int32_t py) override;
 
-    Game* game = nullptr;
+    UiContext* game = nullptr;
     Font* font = nullptr;         // not owned
     const char* text = nullptr;   // not owned
     int32_t textId = 0;           // always 0: the text is fetched once, as designed

@@ -1,7 +1,7 @@
 // Text labels: layout by alignment, drawing, refetching after a language change.
 #include "ui/TextLabel.h"
 
-#include "core/Game.h"
+#include "ui/UiContext.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "ui/LabelLayout.h"
@@ -9,19 +9,19 @@
 
 namespace {
 
-uint16_t Pack(const Game* game, int32_t red, int32_t green, int32_t blue) {
-    return game && game->surface ? game->surface->PackColour(red, green, blue) : 0;
+uint16_t Pack(const UiContext* game, int32_t red, int32_t green, int32_t blue) {
+    return game && game->BackSurface() ? game->BackSurface()->PackColour(red, green, blue) : 0;
 }
 
 }  // namespace
 
-TextLabel::TextLabel(Game* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, int32_t textId,
+TextLabel::TextLabel(UiContext* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, int32_t textId,
                      int32_t x, int32_t y, int32_t alignment)
     : TextLabel(game, id, font, red, green, blue, game ? game->Text(textId) : "<MISSING>", x, y, alignment) {
     this->textId = textId;
 }
 
-TextLabel::TextLabel(Game* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, const char* text,
+TextLabel::TextLabel(UiContext* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, const char* text,
                      int32_t x, int32_t y, int32_t alignment)
     : Widget(id, x, y, 0, 0),
       font(font),

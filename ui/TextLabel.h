@@ -6,15 +6,15 @@
 #include "ui/Widget.h"
 
 class Font;
-class Game;
+class UiContext;
 
 class TextLabel : public Widget {
 public:
     // The localised text of textId; Refresh fetches it again.
-    TextLabel(Game* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, int32_t textId,
+    TextLabel(UiContext* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, int32_t textId,
               int32_t x, int32_t y, int32_t alignment);
     // A text the caller keeps alive for the label's life; text id 0.
-    TextLabel(Game* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, const char* text,
+    TextLabel(UiContext* game, int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, const char* text,
               int32_t x, int32_t y, int32_t alignment);
 
     void Refresh(Screen* screen) override;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 
 class Screen;
 

@@ -1,7 +1,7 @@
 // The widget list: growth by five slots, removal keeping order, clearing.
 #include "ui/WidgetList.h"
 
-#include "core/Heap.h"
+#include "base/Heap.h"
 #include "ui/DestroyedPattern.h"
 #include "ui/Widget.h"
 

@@ -2,7 +2,8 @@
 // markers that seed the structure) and drawing its three depth layers.
 #include "world/Map.h"
 
-#include "core/Game.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 #include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -53,8 +54,8 @@ struct ListEntry {
 };
 }  // namespace
 
-Map::Map(Game* game, World* world) : game(game), world(world) {
-    surface = game ? game->surface : nullptr;
+Map::Map(WorldContext* game, World* world) : game(game), world(world) {
+    surface = game ? game->BackSurface() : nullptr;
     for (int32_t i = 0; i < 3; i++) {
         waterSprites[i] = new WaterSprite(world);
         if (waterSprites[i] && world) world->AddObject(waterSprites[i]);
@@ -115,7 +116,7 @@ bool Map::Load() {
     int32_t levelCount = reader.ReadS32();
     placementCount = 0;
     int32_t backdropId = -1;
-    int32_t level = game && game->levelState ? game->levelState->levelIndex : 0;
+    int32_t level = game && game->Level() ? game->Level()->levelIndex : 0;
     if (levelCount < 0) return Refuse("Map::Load refused: negative level count");
     if (level < 0 || level >= levelCount) return Refuse("Map::Load refused: no such level");
 
@@ -355,8 +356,8 @@ void Map::DrawFront() {
     if (!world || !surface) return;
     int32_t w = surface->width;
     int32_t h = surface->height;
-    uint32_t frame = game && game->levelState ? game->levelState->frameCounter : 0;
-    int32_t bob = game && game->mathTables ? game->mathTables->SineTable[(frame & 63) * 16] >> 9 : 0;
+    uint32_t frame = game && game->Level() ? game->Level()->frameCounter : 0;
+    int32_t bob = game && game->Tables() ? game->Tables()->SineTable[(frame & 63) * 16] >> 9 : 0;
     int32_t y = world->WorldToScreen(Vec2{0, waterLevel}).y + bob;
     FillRect(*surface, w / 2 - 600, y, 1200, 100, surface->PackColour(64, 64, 192));
 

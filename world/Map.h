@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
+#include "base/Heap.h"
+#include "base/Point.h"
 
-class Game;
+class WorldContext;
 class World;
 class Surface;
 class Bitmap;
@@ -23,7 +23,7 @@ class Map : public HeapObject {
 public:
     static const int32_t kMaxBitmaps = 100;
 
-    Map(Game* game, World* world);
+    Map(WorldContext* game, World* world);
     ~Map();
 
     // Loads the current level of the world's pack. True when the level has
@@ -41,7 +41,7 @@ public:
     // The background tiled over the whole surface, without camera.
     void DrawBackground();
 
-    Game* game;
+    WorldContext* game;
     World* world;
     Vec2 frameTopLeft = {0, 0};
     Vec2 frameBottomRight = {0, 0};

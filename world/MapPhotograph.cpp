@@ -2,11 +2,13 @@
 // picture of its own size and saved as "Photograph.tga".
 #include "world/Map.h"
 
-#include "core/Game.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
 #include "graphics/TgaWriter.h"
 #include "sim/Structure.h"
+#include "world/StructureDrawing.h"
 #include "world/Train.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
@@ -47,7 +49,7 @@ bool Map::TakePhotograph() {
         for (int32_t i = 0; i < world->objects->count; i++) world->objects->items[i]->Draw();
     }
     if (world->train) world->train->Draw();
-    if (world->structure) world->structure->DrawBeams();
+    if (world->structure) DrawStructureBeams(*world, *world->structure);
     DrawFront();
     bool saved = SaveTga(*surface, game, "Photograph.tga");
 

@@ -2,13 +2,14 @@
 // deck beams, driven by the locomotive, loading the deck and judging the run.
 #include "world/Train.h"
 
-#include "core/Game.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Polygon.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
-#include "sim/Wrap32.h"
+#include "base/Wrap32.h"
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
@@ -317,7 +318,7 @@ void Train::Step() {
 }
 
 void Train::Draw() {
-    Game* game = world->application;
+    WorldContext* game = world->application;
     Bitmap* sheet = world->sprites;
     const int32_t zoom = world->zoom;
     // The locomotive cycles through four pictures 18 pixels apart as it runs.
@@ -331,14 +332,14 @@ void Train::Draw() {
         Vec2 axis = {WrapSub(b.x, a.x), WrapSub(b.y, a.y)};
         Vec2 up = {WrapDiv(WrapMul(height, axis.y), width), WrapSub(0, WrapDiv(WrapMul(height, axis.x), width))};
 
-        if (sheet && !sheet->IsEmpty() && game->surface) {
+        if (sheet && !sheet->IsEmpty() && game->BackSurface()) {
             PolygonVertex corners[4] = {
                 {WrapAdd(a.x, up.x), WrapAdd(a.y, up.y), 0, sx, sy},
                 {WrapAdd(b.x, up.x), WrapAdd(b.y, up.y), 0, sx + width, sy},
                 {b.x, b.y, 0, sx + width, sy + height},
                 {a.x, a.y, 0, sx, sy + height},
             };
-            DrawTexturedPolygon(*game->surface, TexturedSpan128, *sheet, corners, 4);
+            DrawTexturedPolygon(*game->BackSurface(), TexturedSpan128, *sheet, corners, 4);
         }
 
         if (zoom == -1) {

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
+#include "base/Heap.h"
+#include "base/Point.h"
 
 class World;
 

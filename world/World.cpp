@@ -2,8 +2,9 @@
 // simulation tick, the view, the layered drawing and the birdsong.
 #include "world/World.h"
 
-#include "core/Game.h"
-#include "core/Ticks.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
+#include "base/Ticks.h"
 #include "files/Text.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
@@ -14,6 +15,7 @@
 #include "ui/HintLabel.h"
 #include "ui/ScreenManager.h"
 #include "world/Map.h"
+#include "world/StructureDrawing.h"
 #include "world/Train.h"
 #include "world/WorldObject.h"
 
@@ -30,7 +32,7 @@ inline int32_t WrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (u
 inline int32_t WrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
 }  // namespace
 
-World::World(Game* game, int32_t newMode, const char* newPackName) : owner(game), application(game) {
+World::World(WorldContext* game, int32_t newMode, const char* newPackName) : owner(game), application(game) {
     // Stopping the music waits for the sound system.
     mode = newMode;
     random = new Random;
@@ -38,7 +40,7 @@ World::World(Game* game, int32_t newMode, const char* newPackName) : owner(game)
 
     objects = new ObjectList(kObjectCapacity);
     map = new Map(game, this);
-    structure = new Structure(game, this);
+    structure = new Structure(game);
     // The undo history comes with structure editing; undo stays empty.
 
     material = 0;
@@ -69,7 +71,7 @@ World::World(Game* game, int32_t newMode, const char* newPackName) : owner(game)
         if (boat) AddObject(boat);
     }
 
-    sprites = new Bitmap(game ? game->surface : nullptr);
+    sprites = new Bitmap(game ? game->BackSurface() : nullptr);
     if (sprites) sprites->LoadFromFile(game, "Train.tga");
 
     uint32_t now = Ticks();
@@ -142,7 +144,7 @@ void World::Update() {
 
     if (stylusDown) {
         int32_t d = zoom == 0 ? 4 : (zoom > 0 ? 2 : 8);
-        Surface* surface = application ? application->surface : nullptr;
+        Surface* surface = application ? application->BackSurface() : nullptr;
         int32_t width = surface ? surface->width : 0;
         int32_t height = surface ? surface->height : 0;
         Vec2 s = WorldToScreen(pointer);
@@ -154,7 +156,7 @@ void World::Update() {
         pointer = ScreenToWorld(s);
     }
 
-    if (application && application->levelState) application->levelState->frameCounter++;
+    if (application && application->Level()) application->Level()->frameCounter++;
 
     if (now > nextBirdsong) {
         int32_t k = RandomRange(0, 6);
@@ -182,6 +184,7 @@ void World::Tick() {
         if (thinkIndex > objects->count) thinkIndex = 0;
         if (thinkIndex < objects->count) objects->items[thinkIndex]->Think();
     }
+    if (structure) structure->quakeAmplitude = map ? map->quakeAmplitude : 0;
     for (int32_t i = 0; i < kStepsPerTick; i++) {
         if (structure) structure->Step();
         if (train) train->Step();
@@ -196,11 +199,11 @@ void World::Draw() {
     map->DrawBack();
     map->DrawMiddle();
     bool simulating = IsSimulating();
-    if (!simulating) structure->DrawGrid();
+    if (!simulating) DrawStructureGrid(*this, *structure);
     // The in-game screen's world layer is drawn here once it exists.
 
     // The gap label: the distance between the banks while building a bridge.
-    Font* small = application ? application->fonts[3] : nullptr;
+    Font* small = application ? application->FontAt(3) : nullptr;
     if (small) {
         char text[2 * 1024 + 16];
         Vec2 at;
@@ -211,12 +214,12 @@ void World::Draw() {
         for (int32_t i = 0; i < objects->count; i++) objects->items[i]->Draw();
     }
     if (train) train->Draw();
-    structure->DrawBeams();
+    DrawStructureBeams(*this, *structure);
     map->DrawFront();
-    structure->DrawJoints();
+    DrawStructureJoints(*this, *structure);
     // The rubber band of the build tool comes with editing, the in-game
     // screen's update and drawing with the in-game screens.
-    if (application && application->screens && application->screens->Hint()) application->screens->Hint()->Draw();
+    if (application && application->Screens() && application->Screens()->Hint()) application->Screens()->Hint()->Draw();
 }
 
 bool World::GapLabel(char* text, Vec2* at) const {
@@ -246,7 +249,7 @@ void World::ZoomOut() {
 
 void World::Zoom(int32_t change) {
     // The world point at the centre of the screen stays there.
-    Surface* surface = application ? application->surface : nullptr;
+    Surface* surface = application ? application->BackSurface() : nullptr;
     Vec2 centre = {surface ? surface->width >> 1 : 0, surface ? surface->height >> 1 : 0};
     Vec2 m = ScreenToWorld(centre);
     zoom += change;
@@ -259,7 +262,7 @@ void World::Zoom(int32_t change) {
 void World::NextMaterial() { material = (material + 1) % 3; }
 
 void World::CentreView() {
-    Surface* surface = application ? application->surface : nullptr;
+    Surface* surface = application ? application->BackSurface() : nullptr;
     int32_t width = surface ? surface->width : 0;
     int32_t height = surface ? surface->height : 0;
     camera = Vec2{0, 0};
@@ -274,14 +277,14 @@ void World::CentreView() {
 bool World::CanScrollLeft() const { return map && WorldToScreen(map->frameTopLeft).x < 8; }
 
 bool World::CanScrollRight() const {
-    Surface* surface = application ? application->surface : nullptr;
+    Surface* surface = application ? application->BackSurface() : nullptr;
     return map && surface && WorldToScreen(map->frameBottomRight).x > surface->width - 8;
 }
 
 bool World::CanScrollUp() const { return map && WorldToScreen(map->frameTopLeft).y < 16; }
 
 bool World::CanScrollDown() const {
-    Surface* surface = application ? application->surface : nullptr;
+    Surface* surface = application ? application->BackSurface() : nullptr;
     if (!map || !structure || !surface) return false;
     int32_t h = surface->height;
     int32_t minX, minY, maxX, maxY;
@@ -313,17 +316,17 @@ void World::RemoveObject(WorldObject* object) {
 }
 
 Vec2 World::QuakeOffset() const {
-    if (!IsSimulating() || !application || !application->mathTables || !map) return Vec2{0, 0};
-    return QuakeOffsetFor(*application->mathTables, structure->stepCount, map->quakeAmplitude);
+    if (!IsSimulating() || !application || !application->Tables() || !map) return Vec2{0, 0};
+    return QuakeOffsetFor(*application->Tables(), structure->stepCount, map->quakeAmplitude);
 }
 
 void World::UpdateWind() {
     if (!structure) return;
-    if (mode == 0 || !application || !application->mathTables) {
+    if (mode == 0 || !application || !application->Tables()) {
         structure->wind = 0;
         return;
     }
-    structure->wind = application->mathTables->SineTable[(tickClock >> 2) & 1023] >> 4;
+    structure->wind = application->Tables()->SineTable[(tickClock >> 2) & 1023] >> 4;
 }
 
 void World::ShowTitle() {

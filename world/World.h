@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
-#include "core/Random.h"
+#include "base/Heap.h"
+#include "base/Point.h"
+#include "base/Random.h"
 
-class Game;
+class WorldContext;
 class Structure;
 class Map;
 class Train;
@@ -24,7 +24,7 @@ class World : public HeapObject {
 public:
     static const int32_t kTickMs = 33;
 
-    World(Game* game, int32_t mode, const char* packName);
+    World(WorldContext* game, int32_t mode, const char* packName);
     ~World();
 
     bool LoadLevel();
@@ -80,8 +80,8 @@ private:
 
 public:
 
-    Game* owner;
-    Game* application;
+    WorldContext* owner;
+    WorldContext* application;
     Structure* structure = nullptr;
     UndoHistory* undo = nullptr;
     Map* map = nullptr;

@@ -2,14 +2,15 @@
 // level), moving between levels, and the body of a saved game.
 #include "world/World.h"
 
-#include "core/Game.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
 #include "files/Text.h"
 #include "sim/Structure.h"
 
 namespace {
-int32_t LevelIndex(const Game* game) { return game && game->levelState ? game->levelState->levelIndex : 0; }
+int32_t LevelIndex(const WorldContext* game) { return game && game->Level() ? game->Level()->levelIndex : 0; }
 
 // Back to the level's anchors alone, as the level loaded them.
 void KeepAnchorsOnly(Structure* structure) {
@@ -57,7 +58,7 @@ bool World::LoadStructureFile() {
 }
 
 void World::GoToLevel(int32_t index) {
-    if (application && application->levelState) application->levelState->levelIndex = index;
+    if (application && application->Level()) application->Level()->levelIndex = index;
     LoadLevel();
     LoadStructureFile();
 }
@@ -65,7 +66,7 @@ void World::GoToLevel(int32_t index) {
 void World::NextLevel() {
     // The construction is saved as built, for the level just passed.
     SaveStructureFile();
-    if (application && application->levelState) application->levelState->levelIndex++;
+    if (application && application->Level()) application->Level()->levelIndex++;
     if (!LoadLevel()) packFinished = 1;
 }
 
@@ -76,7 +77,7 @@ void World::WriteSavedBody(FileWriter& writer) {
 
 bool World::ReadSavedBody(FileReader& reader) {
     int32_t level = reader.ReadS32();
-    if (application && application->levelState) application->levelState->levelIndex = level;
+    if (application && application->Level()) application->Level()->levelIndex = level;
     // A level that does not load (a damaged level number) takes no
     // construction: the world stays without a usable level.
     if (!LoadLevel() || !structure) return false;

@@ -2,20 +2,21 @@
 // smoke puffs and falling passengers, all drawn from the world's "Train.tga".
 #include "world/WorldObject.h"
 
-#include "core/Game.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Polygon.h"
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
-#include "sim/Wrap32.h"
+#include "base/Wrap32.h"
 #include "world/Map.h"
 #include "world/World.h"
 
 namespace {
 
 int32_t SurfaceWidth(World* world) {
-    Surface* surface = world->application ? world->application->surface : nullptr;
+    Surface* surface = world->application ? world->application->BackSurface() : nullptr;
     return surface ? surface->width : 0;
 }
 
@@ -240,11 +241,11 @@ void FallingPassenger::Update() {
 }
 
 void FallingPassenger::Draw() {
-    Game* game = world->application;
-    if (!sheet || sheet->IsEmpty() || !game || !game->surface || !game->mathTables) return;
+    WorldContext* game = world->application;
+    if (!sheet || sheet->IsEmpty() || !game || !game->BackSurface() || !game->Tables()) return;
     Vec2 p = world->WorldToScreen(position);
-    const int32_t s = game->mathTables->Sine(angle) >> 7;
-    const int32_t c = game->mathTables->Cosine(angle) >> 7;
+    const int32_t s = game->Tables()->Sine(angle) >> 7;
+    const int32_t c = game->Tables()->Cosine(angle) >> 7;
     const int32_t u = spriteX, v = spriteY;
     // The square keeps its size at every zoom.
     PolygonVertex corners[4] = {
@@ -253,5 +254,5 @@ void FallingPassenger::Draw() {
         {p.x - s, p.y - c, 0, u, v + 12},
         {p.x + c, p.y - s, 0, u + 12, v + 12},
     };
-    DrawTexturedPolygon(*game->surface, TexturedSpan128, *sheet, corners, 4);
+    DrawTexturedPolygon(*game->BackSurface(), TexturedSpan128, *sheet, corners, 4);
 }

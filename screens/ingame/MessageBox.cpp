@@ -4,7 +4,7 @@
 
 #include "graphics/Font.h"
 
-MessageBox::MessageBox(Game* game, Font* font, const char* text, int32_t x, int32_t y, int32_t width,
+MessageBox::MessageBox(UiContext* game, Font* font, const char* text, int32_t x, int32_t y, int32_t width,
                        int32_t height)
     : Screen(game), width(width), height(height), text(text), font(font) {
     originX = x;

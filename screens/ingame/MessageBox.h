@@ -6,14 +6,14 @@
 #include "ui/Screen.h"
 
 class Font;
-class Game;
+class UiContext;
 
 class MessageBox : public Screen {
 public:
     static const int32_t kMaxLines = 20;
 
     // The text is not copied: it must outlive the box.
-    MessageBox(Game* game, Font* font, const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
+    MessageBox(UiContext* game, Font* font, const char* text, int32_t x, int32_t y, int32_t width, int32_t height);
     ~MessageBox() override;
 
     void DrawContent() override;

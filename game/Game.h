@@ -1,11 +1,14 @@
 // The application object: the three-level chain GameBase -> GameCore -> Game.
-// It owns every subsystem for the whole run; screens and world objects reach
-// the surface, fonts, texts, options and sound through their owner pointer.
+// It owns every subsystem for the whole run. The layers below reach what they
+// need of it through the narrow contexts they declare themselves (files,
+// simulation, screens and widgets, the World), which GameBase provides.
 #pragma once
 #include <cstdint>
 
-#include "core/Heap.h"
-#include "core/Point.h"
+#include "base/Heap.h"
+#include "base/Point.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 
 class MathTables;
 class ScreenManager;
@@ -16,12 +19,11 @@ class World;
 class Font;
 class Log;
 class WadArchive;
-class LevelState;
 class SoundEffect;
 class SoundSpeaker;
 class SoundMusic;
 
-class GameBase : public HeapObject {
+class GameBase : public HeapObject, public WorldContext {
 public:
     GameBase();
     virtual ~GameBase();
@@ -40,16 +42,25 @@ public:
     virtual void SaveGame(int32_t slot, const char* description);
 
     // Appends a line through the log; nothing when the log is missing.
-    void Log(const char* text);
+    void Log(const char* text) override;
     // Copies the path, appends a backslash and opens the archive beside it.
     void SetBaseDirectory(const char* path);
 
     // Plays effect index (0..13, see the sound table); nothing while the
     // effect is missing. Every request is counted in effectRequests.
-    void PlayEffect(int32_t index);
-    void SetEffectVolume(int32_t index, int32_t level);
+    void PlayEffect(int32_t index) override;
+    void SetEffectVolume(int32_t index, int32_t level) override;
     // The localised text of an id; "<MISSING>" when the table lacks it or does not exist.
-    const char* Text(int32_t id) const;
+    const char* Text(int32_t id) const override;
+
+    // The contexts of the layers below, answered from the members.
+    const char* BaseDirectory() const override { return baseDirectory; }
+    WadArchive* Archive() const override { return archive; }
+    Surface* BackSurface() const override { return surface; }
+    MathTables* Tables() const override { return mathTables; }
+    Font* FontAt(int32_t index) const override { return index >= 0 && index < 4 ? fonts[index] : nullptr; }
+    ScreenManager* Screens() const override { return screens; }
+    LevelState* Level() const override { return levelState; }
 
     // The player's upside-down display switch (upright while no options exist).
     bool UpsideDown() const;
@@ -85,16 +96,6 @@ public:
 
     // Frame pacing while the screen manager holds no screen (tick of the last frame).
     uint32_t lastFrameTick = 0;
-};
-
-// Per-level counters: the frame counter read by blinking and animation, and
-// the index of the level within the current pack.
-class LevelState : public HeapObject {
-public:
-    explicit LevelState(class Game* owner) : owner(owner) {}
-    class Game* owner;
-    uint32_t frameCounter = 0;
-    int32_t levelIndex = 0;
 };
 
 class GameCore : public GameBase {

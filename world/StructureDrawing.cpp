@@ -1,6 +1,8 @@
 // Drawing the structure onto the back surface through the world's view: the
 // construction grid, the tinted textured beams and the joint sprites.
-#include "core/Game.h"
+#include "world/StructureDrawing.h"
+
+#include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Line.h"
@@ -9,8 +11,9 @@
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
-#include "sim/Wrap32.h"
+#include "world/LevelState.h"
 #include "world/World.h"
+#include "world/WorldContext.h"
 
 namespace {
 
@@ -44,27 +47,30 @@ int32_t TintLevel(int32_t glow) {
 
 }  // namespace
 
-void Structure::DrawGrid() {
-    if (simulating || !world || !game || !game->surface) return;
-    if (world->zoom < -1 || world->zoom > 1) return;
-    Surface& surface = *game->surface;
-    const int32_t shift = world->zoom + 9;
+void DrawStructureGrid(const World& world, const Structure& structure) {
+    WorldContext* game = world.application;
+    if (structure.simulating || !game || !game->BackSurface()) return;
+    if (world.zoom < -1 || world.zoom > 1) return;
+    Surface& surface = *game->BackSurface();
+    const int32_t shift = world.zoom + 9;
     const int32_t g = 2048 >> shift;
     if (g <= 0) return;
-    const int32_t x0 = (g - 1) & WrapNeg(world->camera.x);
-    const int32_t y0 = (g - 1) & WrapNeg(world->camera.y);
+    const int32_t x0 = (g - 1) & WrapNeg(world.camera.x);
+    const int32_t y0 = (g - 1) & WrapNeg(world.camera.y);
     for (int32_t y = y0; y < surface.height; y += g)
         for (int32_t x = x0; x < surface.width; x += g) DarkenPixel(surface, x, y);
 
     // The train's line between the two banks, in the train modes only.
-    if (world->mode == 0 && jointCount >= 2) {
-        const Vec2 from = world->WorldToScreen(joints[1].homePos);
-        const Vec2 to = world->WorldToScreen(joints[0].homePos);
+    if (world.mode == 0 && structure.jointCount >= 2) {
+        const Vec2 from = world.WorldToScreen(structure.joints[1].homePos);
+        const Vec2 to = world.WorldToScreen(structure.joints[0].homePos);
         DarkenLine(surface, from.x, from.y, to.x, to.y);
     }
 }
 
-void Structure::DrawBeams() {
+void DrawStructureBeams(const World& world, Structure& structure) {
+    Joint* joints = structure.joints;
+    const uint32_t jointCount = structure.jointCount;
     // The drawn joints trail the simulated ones; this runs even when nothing
     // can be drawn, so the lag does not depend on the art.
     for (uint32_t i = 0; i < jointCount; ++i) {
@@ -74,26 +80,28 @@ void Structure::DrawBeams() {
         if (dx > 128 || dx < -128) j.displayPos.x = WrapAdd(j.displayPos.x, dx >> 1);
         if (dy > 128 || dy < -128) j.displayPos.y = WrapAdd(j.displayPos.y, dy >> 1);
     }
-    if (!world || !game || !game->surface || !game->mathTables || !spriteSheet || spriteSheet->IsEmpty()) return;
-    if (world->zoom < -1 || world->zoom > 1) return;   // the three zooms are the only views
+    WorldContext* game = world.application;
+    Bitmap* spriteSheet = structure.spriteSheet;
+    if (!game || !game->BackSurface() || !game->Tables() || !spriteSheet || spriteSheet->IsEmpty()) return;
+    if (world.zoom < -1 || world.zoom > 1) return;   // the three zooms are the only views
 
-    Surface& surface = *game->surface;
+    Surface& surface = *game->BackSurface();
     uint16_t* artPalette = spriteSheet->palette;
-    const int32_t s = 2 - world->zoom;
-    for (uint32_t i = 0; i < beamCount; ++i) {
-        const Beam& beam = beams[i];
+    const int32_t s = 2 - world.zoom;
+    for (uint32_t i = 0; i < structure.beamCount; ++i) {
+        const Beam& beam = structure.beams[i];
         if (beam.broken || beam.jointA >= jointCount || beam.jointB >= jointCount || beam.material > 2) continue;
-        const Vec2 a = world->WorldToScreen(joints[beam.jointA].displayPos);
-        const Vec2 b = world->WorldToScreen(joints[beam.jointB].displayPos);
+        const Vec2 a = world.WorldToScreen(joints[beam.jointA].displayPos);
+        const Vec2 b = world.WorldToScreen(joints[beam.jointB].displayPos);
         const Vec2 d = {WrapSub(b.x, a.x), WrapSub(b.y, a.y)};
-        const int32_t len = game->mathTables->TableLength(d);
+        const int32_t len = game->Tables()->TableLength(d);
         if (len <= 0) continue;   // both ends on one point: no direction to draw along
         const Vec2 w = {WrapMul(d.x, 1 << s) / len, WrapMul(d.y, 1 << s) / len};
-        const int32_t top = materials[beam.material].textureTop;
-        const int32_t bottom = materials[beam.material].textureBottom;
+        const int32_t top = structure.materials[beam.material].textureTop;
+        const int32_t bottom = structure.materials[beam.material].textureBottom;
         const int32_t span = 4 * (len - (len >> 1));
 
-        spriteSheet->palette = tintPalettes[TintLevel(beam.glow)];
+        spriteSheet->palette = structure.tintPalettes[TintLevel(beam.glow)];
         // The texture repeats along the beam: a beam whose texture would run
         // past the 128 texels of a row is drawn as pieces of 128 texels each,
         // so no texel is taken from beyond the row. Beams up to 64 screen
@@ -117,22 +125,26 @@ void Structure::DrawBeams() {
     }
 }
 
-void Structure::DrawJoints() {
-    if (!world || !spriteSheet || spriteSheet->IsEmpty()) return;
-    if (world->zoom < -1 || world->zoom > 1) return;
-    const int32_t zoom = world->zoom;
-    const uint32_t frame = (game && game->levelState) ? game->levelState->frameCounter : 0;
+void DrawStructureJoints(const World& world, const Structure& structure) {
+    const Bitmap* spriteSheet = structure.spriteSheet;
+    if (!spriteSheet || spriteSheet->IsEmpty()) return;
+    if (world.zoom < -1 || world.zoom > 1) return;
+    const int32_t zoom = world.zoom;
+    WorldContext* game = world.application;
+    const LevelState* level = game ? game->Level() : nullptr;
+    const uint32_t frame = level ? level->frameCounter : 0;
     // The ring blinks over the anchors of an empty level while the build tool
     // is chosen and no stroke holds a joint: 8 updates on, 8 off.
-    const bool hint = !(world->stylusDown && world->selectedJoint != -1) && world->tool == 0 && beamCount == 0 &&
-                      (frame & 8) == 0;
-    for (uint32_t i = 0; i < anchorCount && i < jointCount; ++i) {
-        const Vec2 at = world->WorldToScreen(joints[i].displayPos);
+    const bool hint = !(world.stylusDown && world.selectedJoint != -1) && world.tool == 0 &&
+                      structure.beamCount == 0 && (frame & 8) == 0;
+    const Joint* joints = structure.joints;
+    for (uint32_t i = 0; i < structure.anchorCount && i < structure.jointCount; ++i) {
+        const Vec2 at = world.WorldToScreen(joints[i].displayPos);
         DrawSprite(*spriteSheet, zoom, at, kAnchor);
         if (hint) DrawSprite(*spriteSheet, zoom, at, kHintRing);
     }
-    for (uint32_t i = anchorCount; i < jointCount; ++i) {
+    for (uint32_t i = structure.anchorCount; i < structure.jointCount; ++i) {
         if (joints[i].mass == 0) continue;   // no intact beam holds it
-        DrawSprite(*spriteSheet, zoom, world->WorldToScreen(joints[i].displayPos), kFreeJoint);
+        DrawSprite(*spriteSheet, zoom, world.WorldToScreen(joints[i].displayPos), kFreeJoint);
     }
 }

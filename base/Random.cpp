@@ -1,9 +1,9 @@
 // Random numbers from the C library's generator, shared by every Random.
-#include "core/Random.h"
+#include "base/Random.h"
 
 #include <cstdlib>
 
-#include "core/Ticks.h"
+#include "base/Ticks.h"
 
 Random::Random() {
     value = (int32_t)Ticks();

@@ -1,6 +1,9 @@
-// The frame pacing wait shared by the screen manager and the Game.
+// The millisecond tick clock (unsigned, wrapping); differences are taken with
+// unsigned 32-bit subtraction. Also the wait every frame ends with.
 #pragma once
 #include <cstdint>
+
+uint32_t Ticks();
 
 const uint32_t kFramePeriodMs = 33;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Point.h"
+#include "base/Point.h"
 #include "platform/Framework.h"
 
 class Display;

@@ -1,10 +1,9 @@
 // The application object: construction and destruction in their fixed order,
 // frame and stylus forwarding, saved-game names.
-#include "core/Game.h"
-#include "core/FramePacing.h"
+#include "game/Game.h"
 
-#include "core/Log.h"
-#include "core/Ticks.h"
+#include "base/Log.h"
+#include "base/Ticks.h"
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
 #include "files/Text.h"
@@ -28,7 +27,7 @@ const int32_t kSavedTextSize = 20;   // description and pack name in a saved gam
 
 GameBase::GameBase() {
     // Every member starts empty: the object comes zero-filled from the heap.
-    log = new ::Log(static_cast<Game*>(this));   // never opened, so its lines are dropped
+    log = new ::Log(new FileWriter(this));   // never opened, so its lines are dropped
     Log("GameStarted");
     // Later: the options with their defaults, then the sound system (speaker,
     // open, volumes from the options).
@@ -59,7 +58,7 @@ void GameBase::SetBaseDirectory(const char* path) {
     CopyText(baseDirectory, path);
     AppendText(baseDirectory, "\\");
     delete archive;   // a second call replaces the archive instead of losing it
-    archive = new WadArchive(static_cast<Game*>(this));
+    archive = new WadArchive(this);
 }
 
 void GameBase::PlayEffect(int32_t index) {
@@ -147,7 +146,7 @@ bool GameBase::StylusUp(Point p) {
 bool GameBase::SavedGameExists(int32_t slot) {
     char name[256];
     SavedGameFileName(slot, name);
-    FileReader reader(static_cast<Game*>(this));
+    FileReader reader(this);
     bool exists = reader.Open(name, true);
     reader.Close();
     return exists;
@@ -186,17 +185,17 @@ void GameCore::Init() {
 
 void GameCore::StartWorld(int32_t mode, const char* packName) {
     delete levelState;
-    levelState = new LevelState(static_cast<Game*>(this));
+    levelState = new LevelState(this);
     delete world;
     world = nullptr;
     // Its construction loads the pack's first level.
-    world = new World(static_cast<Game*>(this), mode, packName);
+    world = new World(this, mode, packName);
 }
 
 void GameCore::SavedGameDescription(int32_t slot, char* out) {
     char name[256];
     SavedGameFileName(slot, name);
-    FileReader reader(static_cast<Game*>(this));
+    FileReader reader(this);
     reader.Open(name, true);   // a file that does not open reads as zeros: version 0
     int32_t version = reader.ReadS32();
     if (version < 102) {
@@ -211,7 +210,7 @@ void GameCore::SavedGameDescription(int32_t slot, char* out) {
 void GameCore::LoadGame(int32_t slot) {
     char name[256];
     SavedGameFileName(slot, name);
-    FileReader reader(static_cast<Game*>(this));
+    FileReader reader(this);
     // A slot that does not open changes nothing: the game in play is kept
     // rather than replaced by an empty one.
     if (!reader.Open(name, true)) return;
@@ -242,7 +241,7 @@ void GameCore::SaveGame(int32_t slot, const char* description) {
     if (!world) return;
     char name[256];
     SavedGameFileName(slot, name);
-    FileWriter writer(static_cast<Game*>(this));
+    FileWriter writer(this);
     // The writer replaces the file whole or not at all.
     if (!writer.Open(name, false)) return;
     char text[kSavedTextSize] = {};

@@ -1,7 +1,7 @@
 // The application shell: start-up order, the frame, the stylus turn, the end.
-#include "core/GameShell.h"
+#include "game/GameShell.h"
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "files/Text.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"

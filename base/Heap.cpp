@@ -1,5 +1,5 @@
 // First-fit heap over one block; see Heap.h.
-#include "core/Heap.h"
+#include "base/Heap.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/GameShell.h"
+#include "game/GameShell.h"
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
 #include "platform/InstallPath.h"

@@ -1,8 +1,11 @@
-// The frame pacing wait; see FramePacing.h.
-#include "core/FramePacing.h"
+// The millisecond tick clock, from the active platform backend, and the frame wait.
+#include "base/Ticks.h"
 
-#include "core/Ticks.h"
 #include "platform/Clock.h"
+
+uint32_t Ticks() {
+    return PlatformTicks();
+}
 
 uint32_t WaitForFramePeriod(uint32_t lastFrameTick) {
     for (;;) {

@@ -1,8 +1,0 @@
-// The millisecond tick clock, from the active platform backend.
-#include "core/Ticks.h"
-
-#include "platform/Clock.h"
-
-uint32_t Ticks() {
-    return PlatformTicks();
-}
