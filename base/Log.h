@@ -6,8 +6,8 @@
 #include "base/Heap.h"
 
 // The file the log writes through, opened and closed around every line. The
-// file streams provide it (FileWriter), so the ground layer needs no files.
-class LogFile {
+// file streams provide it (FileWriter is one), so the ground needs no files.
+class LogFile : public HeapObject {
 public:
     virtual ~LogFile() = default;
     virtual bool Open(const char* name, bool append) = 0;

@@ -4,9 +4,13 @@
 // used as they are.
 #pragma once
 
+#include "base/Heap.h"
+
 class WadArchive;
 
-class FileContext {
+// The contexts form one chain, each layer's adding to the one below; the
+// Game derives from the top of it.
+class FileContext : public HeapObject {
 public:
     // Ends in a backslash; empty when none was given.
     virtual const char* BaseDirectory() const = 0;

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/Heap.h"
 #include "base/Log.h"
 
 class FileContext;
 
-class FileWriter : public HeapObject, public LogFile {
+class FileWriter : public LogFile {
 public:
     static const int32_t kBufferSize = 1024;
 

@@ -23,7 +23,7 @@ class SoundEffect;
 class SoundSpeaker;
 class SoundMusic;
 
-class GameBase : public HeapObject, public WorldContext {
+class GameBase : public WorldContext {
 public:
     GameBase();
     virtual ~GameBase();

@@ -1,8 +1,8 @@
 // The application shell: start-up order, the frame, the stylus turn, the end.
 #include "game/GameShell.h"
 
-#include "game/Game.h"
 #include "files/Text.h"
+#include "game/Game.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
 #include "platform/Backlight.h"

@@ -2,8 +2,8 @@
 // vertical one a little faster and half the size.
 #include "sim/Quake.h"
 
-#include "sim/MathTables.h"
 #include "base/Wrap32.h"
+#include "sim/MathTables.h"
 
 Vec2 QuakeOffsetFor(const MathTables& tables, int32_t stepCount, int32_t amplitude) {
     const int32_t c = stepCount;

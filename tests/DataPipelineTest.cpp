@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "base/Heap.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmReader.h"
 #include "sim/Structure.h"

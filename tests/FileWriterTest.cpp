@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "files/FileWriter.h"
+#include "game/Game.h"
 #include "tests/ScratchDirectory.h"
 
 TEST(FileWriterTest, ValuesAreLittleEndian) {

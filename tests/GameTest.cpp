@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/Game.h"
 #include "base/Log.h"
+#include "game/Game.h"
 #include "graphics/Surface.h"
 #include "tests/ScratchDirectory.h"
 

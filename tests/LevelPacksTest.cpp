@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "files/FileWriter.h"
+#include "game/Game.h"
 #include "sim/Structure.h"
 #include "tests/ScratchDirectory.h"
 #include "tests/ToolRunner.h"

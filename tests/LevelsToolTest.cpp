@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "files/FileReader.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "sim/Structure.h"
 #include "tests/ScratchDirectory.h"

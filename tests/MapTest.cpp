@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "base/Heap.h"
 #include "base/Log.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "sim/Structure.h"
 #include "tests/WorldTestGame.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "base/Ticks.h"
+#include "game/Game.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "platform/Clock.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "files/TextIds.h"
 #include "game/Game.h"
 #include "game/GameShell.h"
-#include "files/TextIds.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
 #include "graphics/PixelBuffer.h"

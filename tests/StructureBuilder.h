@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/Game.h"
 #include "base/Point.h"
+#include "game/Game.h"
 #include "sim/Structure.h"
 
 // World units of a point given in pixels at zoom 0.

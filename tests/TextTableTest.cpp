@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "files/TextIds.h"
 #include "files/TextTable.h"
+#include "game/Game.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {
@@ -30,7 +30,9 @@ protected:
     void TearDown() override {
         delete table;
         // Every entry, text and array went back to the heap.
-        if (heapBalanced) EXPECT_EQ(ProgramHeap().BytesInUse(), heapBefore);
+        if (heapBalanced) {
+            EXPECT_EQ(ProgramHeap().BytesInUse(), heapBefore);
+        }
         ProgramHeap().CheckIntegrity();
         delete game;
     }

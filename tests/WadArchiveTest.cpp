@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "base/Log.h"
 #include "files/FileReader.h"
-#include "files/WadArchive.h"
 #include "files/Text.h"
+#include "files/WadArchive.h"
+#include "game/Game.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {

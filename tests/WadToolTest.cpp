@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
+#include "game/Game.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {

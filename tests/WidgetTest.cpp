@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
 #include "files/TextTable.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"

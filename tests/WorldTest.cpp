@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "base/Heap.h"
 #include "base/Ticks.h"
+#include "game/Game.h"
 #include "platform/Clock.h"
 #include "platform/Screenshot.h"
 #include "sim/MathTables.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "base/Heap.h"
+#include "game/Game.h"
 #include "graphics/Surface.h"
 #include "tests/PackBuilder.h"
 #include "tests/ScratchDirectory.h"

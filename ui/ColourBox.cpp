@@ -1,9 +1,9 @@
 // Colour boxes.
 #include "ui/ColourBox.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Rect.h"
 #include "ui/Screen.h"
+#include "ui/UiContext.h"
 
 void ColourBox::Draw(Screen* screen) {
     if (!screen->game || !screen->game->BackSurface()) return;

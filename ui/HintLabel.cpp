@@ -1,11 +1,11 @@
 // The hint label: placement on Show and the boxed drawing until expiry.
 #include "ui/HintLabel.h"
 
-#include "ui/UiContext.h"
 #include "base/Ticks.h"
 #include "graphics/Font.h"
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
+#include "ui/UiContext.h"
 #include "ui/Widget.h"
 
 namespace {

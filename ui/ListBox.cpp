@@ -2,7 +2,6 @@
 // manager's capture, rows drawn and chosen through the source.
 #include "ui/ListBox.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"
 #include "ui/ColourBox.h"
@@ -10,6 +9,7 @@
 #include "ui/ListSource.h"
 #include "ui/Panel.h"
 #include "ui/ScreenManager.h"
+#include "ui/UiContext.h"
 
 ListBox::ListBox(UiContext* game, ListSource* source, int32_t x, int32_t y, int32_t width, int32_t height)
     : Screen(game), source(source), width(width), height(height) {

@@ -1,11 +1,11 @@
 // Number labels: decimal formatting, layout and drawing.
 #include "ui/NumberLabel.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "ui/LabelLayout.h"
 #include "ui/Screen.h"
+#include "ui/UiContext.h"
 
 NumberLabel::NumberLabel(int32_t id, Font* font, int32_t red, int32_t green, int32_t blue, int32_t value, int32_t x,
                          int32_t y)

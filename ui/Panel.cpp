@@ -1,9 +1,9 @@
 // Darkened panels.
 #include "ui/Panel.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Rect.h"
 #include "ui/Screen.h"
+#include "ui/UiContext.h"
 
 void Panel::Draw(Screen* screen) {
     if (!screen->game || !screen->game->BackSurface()) return;

@@ -2,11 +2,11 @@
 // closing, and ownership of what it holds.
 #include "ui/Screen.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"
 #include "ui/ImageWidget.h"
 #include "ui/ScreenManager.h"
+#include "ui/UiContext.h"
 #include "ui/Widget.h"
 
 Screen::Screen(UiContext* game) : game(game), manager(game ? game->Screens() : nullptr) {}

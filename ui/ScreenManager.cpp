@@ -1,11 +1,11 @@
 // The screen manager: the stack walks, pacing and stylus routing.
 #include "ui/ScreenManager.h"
 
-#include "ui/UiContext.h"
 #include "base/Ticks.h"
 #include "graphics/Bitmap.h"
 #include "ui/HintLabel.h"
 #include "ui/Screen.h"
+#include "ui/UiContext.h"
 
 ScreenManager::ScreenManager(UiContext* game) : game(game) {
     hint = new HintLabel(game);

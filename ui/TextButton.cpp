@@ -1,7 +1,6 @@
 // Text buttons: layout around the anchor and three-slice drawing.
 #include "ui/TextButton.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
@@ -9,6 +8,7 @@
 #include "ui/LabelLayout.h"
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
+#include "ui/UiContext.h"
 
 TextButton::TextButton(UiContext* game, int32_t id, int32_t red, int32_t green, int32_t blue, int32_t textId, int32_t x,
                        int32_t y, int32_t width)

@@ -1,11 +1,11 @@
 // Text labels: layout by alignment, drawing, refetching after a language change.
 #include "ui/TextLabel.h"
 
-#include "ui/UiContext.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "ui/LabelLayout.h"
 #include "ui/Screen.h"
+#include "ui/UiContext.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // markers that seed the structure) and drawing its three depth layers.
 #include "world/Map.h"
 
-#include "world/LevelState.h"
-#include "world/WorldContext.h"
 #include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -11,7 +9,9 @@
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
+#include "world/LevelState.h"
 #include "world/World.h"
+#include "world/WorldContext.h"
 #include "world/WorldObject.h"
 
 namespace {

@@ -2,15 +2,15 @@
 // picture of its own size and saved as "Photograph.tga".
 #include "world/Map.h"
 
-#include "world/LevelState.h"
-#include "world/WorldContext.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
 #include "graphics/TgaWriter.h"
 #include "sim/Structure.h"
+#include "world/LevelState.h"
 #include "world/StructureDrawing.h"
 #include "world/Train.h"
 #include "world/World.h"
+#include "world/WorldContext.h"
 #include "world/WorldObject.h"
 
 bool Map::TakePhotograph() {

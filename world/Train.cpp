@@ -2,16 +2,16 @@
 // deck beams, driven by the locomotive, loading the deck and judging the run.
 #include "world/Train.h"
 
-#include "world/LevelState.h"
-#include "world/WorldContext.h"
+#include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Polygon.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
-#include "base/Wrap32.h"
+#include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/World.h"
+#include "world/WorldContext.h"
 #include "world/WorldObject.h"
 
 // Sums and products wrap (Wrap32.h): a car fallen for hours or a wild

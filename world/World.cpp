@@ -2,8 +2,6 @@
 // simulation tick, the view, the layered drawing and the birdsong.
 #include "world/World.h"
 
-#include "world/LevelState.h"
-#include "world/WorldContext.h"
 #include "base/Ticks.h"
 #include "files/Text.h"
 #include "graphics/Bitmap.h"
@@ -14,9 +12,11 @@
 #include "sim/Structure.h"
 #include "ui/HintLabel.h"
 #include "ui/ScreenManager.h"
+#include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/StructureDrawing.h"
 #include "world/Train.h"
+#include "world/WorldContext.h"
 #include "world/WorldObject.h"
 
 namespace {

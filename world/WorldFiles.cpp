@@ -2,12 +2,12 @@
 // level), moving between levels, and the body of a saved game.
 #include "world/World.h"
 
-#include "world/LevelState.h"
-#include "world/WorldContext.h"
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
 #include "files/Text.h"
 #include "sim/Structure.h"
+#include "world/LevelState.h"
+#include "world/WorldContext.h"
 
 namespace {
 int32_t LevelIndex(const WorldContext* game) { return game && game->Level() ? game->Level()->levelIndex : 0; }

@@ -2,16 +2,16 @@
 // smoke puffs and falling passengers, all drawn from the world's "Train.tga".
 #include "world/WorldObject.h"
 
-#include "world/LevelState.h"
-#include "world/WorldContext.h"
+#include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Polygon.h"
 #include "graphics/Surface.h"
 #include "sim/MathTables.h"
-#include "base/Wrap32.h"
+#include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/World.h"
+#include "world/WorldContext.h"
 
 namespace {
 

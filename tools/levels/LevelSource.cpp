@@ -1,7 +1,7 @@
 // Reader of the level source format: one directive per line, '#' comments,
 // pictures by file relative to the source, placements, limits, texts and an
 // optional reference structure.
-#include "tools/LevelSource.h"
+#include "tools/levels/LevelSource.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // Synthesis kit shared by the sound and music generators.
-#include "tools/SoundSynth.h"
+#include "tools/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -29,9 +29,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/ArtCanvas.h"
-#include "tools/ArtUiScenes.h"
 #include "tools/Tools.h"
+#include "tools/art/ArtCanvas.h"
+#include "tools/art/ArtUiScenes.h"
 
 using namespace ArtUi;
 

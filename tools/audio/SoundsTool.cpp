@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/SoundSynth.h"
 #include "tools/Tools.h"
+#include "tools/audio/SoundSynth.h"
 
 using namespace synth;
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
 #include "graphics/TgaReader.h"
-#include "files/FileReader.h"
 #include "platform/Screenshot.h"
 #include "tools/Tools.h"
 

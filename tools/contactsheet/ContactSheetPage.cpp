@@ -1,5 +1,5 @@
 // Contact-sheet pages: row layout, checkerboard under transparency, captions.
-#include "tools/ContactSheetPage.h"
+#include "tools/contactsheet/ContactSheetPage.h"
 
 #include <png.h>
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "tools/ArtCanvas.h"
 #include "tools/Tools.h"
+#include "tools/art/ArtCanvas.h"
 
 namespace {
 // The terrain palette: warm daylight, light from the upper left.

@@ -26,8 +26,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/ArtCanvas.h"
 #include "tools/Tools.h"
+#include "tools/art/ArtCanvas.h"
 
 namespace {
 const Rgba kInk = RgbaOf(36, 30, 30);   // the dark outline of every sprite

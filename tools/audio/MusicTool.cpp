@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/MusicScore.h"
-#include "tools/SoundSynth.h"
 #include "tools/Tools.h"
+#include "tools/audio/MusicScore.h"
+#include "tools/audio/SoundSynth.h"
 
 using namespace synth;
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "files/FileReader.h"
 #include "files/WadArchive.h"
+#include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BtmReader.h"
 #include "graphics/Surface.h"
 #include "platform/Screenshot.h"
-#include "tools/ContactSheetPage.h"
 #include "tools/Tools.h"
+#include "tools/contactsheet/ContactSheetPage.h"
 #include "world/World.h"
 
 namespace fs = std::filesystem;

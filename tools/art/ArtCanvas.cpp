@@ -1,5 +1,5 @@
 // The art generators' RGBA canvas.
-#include "tools/ArtCanvas.h"
+#include "tools/art/ArtCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Game.h"
 #include "base/Heap.h"
 #include "files/FileReader.h"
+#include "game/Game.h"
 #include "graphics/Surface.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"

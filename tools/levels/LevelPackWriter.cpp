@@ -1,7 +1,7 @@
 // Level pack compiler: level records, the bitmap directory and the BTM
 // pictures; the marker pictures are generated here; reference structures
 // become structure files.
-#include "tools/LevelPackWriter.h"
+#include "tools/levels/LevelPackWriter.h"
 
 #include <cstring>
 

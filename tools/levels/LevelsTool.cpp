@@ -6,9 +6,9 @@
 #include <string>
 
 #include "sim/MathTables.h"
-#include "tools/LevelPackWriter.h"
-#include "tools/LevelSource.h"
 #include "tools/Tools.h"
+#include "tools/levels/LevelPackWriter.h"
+#include "tools/levels/LevelSource.h"
 #include "world/World.h"
 
 namespace {

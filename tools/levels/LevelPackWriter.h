@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Point.h"
-#include "tools/LevelSource.h"
+#include "tools/levels/LevelSource.h"
 
 class MathTables;
 

@@ -1,5 +1,5 @@
 // Parser of the music score text into tracker patterns.
-#include "tools/MusicScore.h"
+#include "tools/audio/MusicScore.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Painted scenes and the logo shared by the front-end, HUD and intro pictures.
 #pragma once
-#include "tools/ArtCanvas.h"
+#include "tools/art/ArtCanvas.h"
 
 enum class SceneSky { Day, Dusk, Night };
 enum class SceneBuild { Truss, Tower, Suspension, Crane };

@@ -1,5 +1,5 @@
 // Painted scenes and the logo shared by the front-end, HUD and intro pictures.
-#include "tools/ArtUiScenes.h"
+#include "tools/art/ArtUiScenes.h"
 
 #include <algorithm>
 #include <vector>
