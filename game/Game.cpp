@@ -166,6 +166,11 @@ void GameBase::SaveGame(int32_t slot, const char* description) {
     (void)description;
 }
 
+WorldScreen* GameBase::CreateInGameScreen(World* world) {
+    (void)world;
+    return nullptr;
+}
+
 // ---- GameCore
 
 GameCore::GameCore() {

@@ -61,6 +61,7 @@ public:
     Font* FontAt(int32_t index) const override { return index >= 0 && index < 4 ? fonts[index] : nullptr; }
     ScreenManager* Screens() const override { return screens; }
     LevelState* Level() const override { return levelState; }
+    WorldScreen* CreateInGameScreen(World* world) override;
 
     // The player's upside-down display switch (upright while no options exist).
     bool UpsideDown() const;

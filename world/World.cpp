@@ -17,7 +17,9 @@
 #include "world/StructureDrawing.h"
 #include "world/Train.h"
 #include "world/WorldContext.h"
+#include "world/UndoHistory.h"
 #include "world/WorldObject.h"
+#include "world/WorldScreen.h"
 
 namespace {
 const int32_t kObjectCapacity = 500;
@@ -41,14 +43,14 @@ World::World(WorldContext* game, int32_t newMode, const char* newPackName) : own
     objects = new ObjectList(kObjectCapacity);
     map = new Map(game, this);
     structure = new Structure(game);
-    // The undo history comes with structure editing; undo stays empty.
+    undo = new UndoHistory;
 
     material = 0;
     selectedJoint = 0;
     tool = 0;
 
-    // The bridge and tower screens come later; screen stays empty.
     if (mode == 0) train = new Train(this);
+    if (game) screen = game->CreateInGameScreen(this);
 
     if (newPackName) {
         int32_t n = 0;
@@ -88,7 +90,8 @@ World::~World() {
     map = nullptr;
     delete structure;
     structure = nullptr;
-    // The in-game screen will be destroyed here once it exists.
+    delete screen;
+    screen = nullptr;
     delete train;
     train = nullptr;
     if (objects) {
@@ -98,11 +101,12 @@ World::~World() {
     }
     delete sprites;
     sprites = nullptr;
-    // The undo history will be destroyed here once it exists.
+    delete undo;
+    undo = nullptr;
 }
 
 bool World::LoadLevel() {
-    // Clearing the undo history comes with editing.
+    ClearUndo();
     if (application) application->Log("<World::LoadLevel>");
     tool = 0;
     if (!map || !structure) return false;
@@ -110,7 +114,10 @@ bool World::LoadLevel() {
     OnResetSimulation();
     zoom = 0;
     CentreView();
-    // The in-game screen hears of the new level here once it exists.
+    if (screen) {
+        screen->LevelStarted();
+        screen->Refresh();
+    }
     if (application) application->Log("</World::LoadLevel>");
     // The first material the level allows, looking upward from the current one.
     for (int32_t i = 0; i < 3; i++) {
@@ -200,7 +207,7 @@ void World::Draw() {
     map->DrawMiddle();
     bool simulating = IsSimulating();
     if (!simulating) DrawStructureGrid(*this, *structure);
-    // The in-game screen's world layer is drawn here once it exists.
+    if (screen) screen->DrawUnderlay();
 
     // The gap label: the distance between the banks while building a bridge.
     Font* small = application ? application->FontAt(3) : nullptr;
@@ -217,8 +224,11 @@ void World::Draw() {
     DrawStructureBeams(*this, *structure);
     map->DrawFront();
     DrawStructureJoints(*this, *structure);
-    // The rubber band of the build tool comes with editing, the in-game
-    // screen's update and drawing with the in-game screens.
+    DrawRubberBand();
+    if (screen) {
+        screen->Update();
+        screen->Draw();
+    }
     if (application && application->Screens() && application->Screens()->Hint()) application->Screens()->Hint()->Draw();
 }
 

@@ -15,7 +15,7 @@ class Train;
 class Bitmap;
 class ObjectList;
 class WorldObject;
-class Screen;
+class WorldScreen;
 class UndoHistory;
 class FileReader;
 class FileWriter;
@@ -74,6 +74,23 @@ public:
     void ShowTitle();
     void ShowLevelComplete();
 
+    // Editing by stylus (screen points); each returns true when the World
+    // took the event. Strokes that start on the in-game screen never reach
+    // the structure.
+    bool StylusDown(Vec2 s);
+    bool StylusMove(Vec2 s);
+    bool StylusUp(Vec2 s);
+    // Whether a beam of material m may run from joint a to the snapped point
+    // p; percent gets its length as a share of the material's maximum.
+    bool CanPlaceBeam(int32_t a, Vec2 p, int32_t* percent, int32_t m) const;
+    bool CanMoveJoint(int32_t j, Vec2 p) const;
+    bool DeleteAt(Vec2 p);
+    void PushUndo();
+    bool Undo();
+    void ClearUndo();
+    // Step 9 of Draw: the build tool's line from the selected joint.
+    void DrawRubberBand();
+
 private:
     // Zooms by change, keeping the world point at the screen centre in place.
     void Zoom(int32_t change);
@@ -86,7 +103,7 @@ public:
     UndoHistory* undo = nullptr;
     Map* map = nullptr;
     Random* random = nullptr;
-    Screen* screen = nullptr;        // the in-game screen; may be empty
+    WorldScreen* screen = nullptr;   // the in-game screen; may be empty
     Train* train = nullptr;          // empty in the tower mode
     Bitmap* sprites = nullptr;       // "Train.tga"
     ObjectList* objects = nullptr;

@@ -21,6 +21,7 @@
 #include "world/Map.h"
 #include "world/Train.h"
 #include "world/World.h"
+#include "world/WorldScreen.h"
 
 namespace {
 const char kVerifyUsage[] =
@@ -137,7 +138,7 @@ void DumpState(const World& world, int32_t tick) {
 // The scene as the game draws it, without the in-game screen (its panels and
 // the tower's height scale belong to the screen, not to the scene).
 void DrawScene(World* world) {
-    Screen* screen = world->screen;
+    WorldScreen* screen = world->screen;
     world->screen = nullptr;
     world->Draw();
     world->screen = screen;

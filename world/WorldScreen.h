@@ -1,0 +1,16 @@
+// The in-game screen as the World sees it: not on the screen manager's stack
+// but owned by the World, which calls it at fixed points of its own frame and
+// stylus handling. The bridge and tower screens derive from it.
+#pragma once
+
+#include "ui/Screen.h"
+
+class WorldScreen : public Screen {
+public:
+    explicit WorldScreen(UiContext* game) : Screen(game) {}
+
+    // Drawn after the terrain's back layers and the grid, before the structure.
+    virtual void DrawUnderlay() {}
+    // A level was loaded or reloaded; Refresh follows.
+    virtual void LevelStarted() {}
+};
