@@ -127,20 +127,20 @@ void GameBase::PaceFrame() {
 bool GameBase::StylusDown(Point p) {
     p = StylusPoint(p, UpsideDown());
     if (screens && screens->StylusDown(p)) return true;
-    // Later: the World in play sees what no screen took.
-    return false;
+    // The World in play sees what no screen took.
+    return world ? world->StylusDown(Vec2{p.x, p.y}) : false;
 }
 
 bool GameBase::StylusMove(Point p) {
     p = StylusPoint(p, UpsideDown());
     if (screens && screens->StylusMove(p)) return true;
-    return false;
+    return world ? world->StylusMove(Vec2{p.x, p.y}) : false;
 }
 
 bool GameBase::StylusUp(Point p) {
     p = StylusPoint(p, UpsideDown());
     if (screens && screens->StylusUp(p)) return true;
-    return false;
+    return world ? world->StylusUp(Vec2{p.x, p.y}) : false;
 }
 
 bool GameBase::SavedGameExists(int32_t slot) {

@@ -78,7 +78,7 @@ TEST_F(WorldTest, ConstructionLoadsTheLevelAndCentresTheView) {
     EXPECT_STREQ(w->packName, kBridges);
     ASSERT_NE(w->train, nullptr);
     EXPECT_NE(w->sprites, nullptr);
-    EXPECT_EQ(w->undo, nullptr);
+    EXPECT_NE(w->undo, nullptr);
     EXPECT_EQ(w->zoom, 0);
     EXPECT_EQ(w->tool, 0);
     EXPECT_FALSE(w->IsSimulating());
