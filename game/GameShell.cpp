@@ -1,6 +1,8 @@
 // The application shell: start-up order, the frame, the stylus turn, the end.
 #include "game/GameShell.h"
 
+#include <cstdio>
+
 #include "files/Text.h"
 #include "game/Game.h"
 #include "graphics/PixelBuffer.h"
@@ -8,6 +10,9 @@
 #include "platform/Backlight.h"
 #include "platform/Display.h"
 #include "platform/InstallPath.h"
+#include "sim/Structure.h"
+#include "world/LevelState.h"
+#include "world/World.h"
 
 GameShell::GameShell() {
     display = nullptr;
@@ -63,12 +68,33 @@ bool GameShell::StartUp() {
 
     gGame->Init();
 
-    // Intro hook: the intro screen, with its pictures enabled, is pushed on the
-    // screen manager here once screens exist.
+    if (levelStart) {
+        if (!StartLevel(*levelStart)) return false;
+    } else {
+        // Intro hook: the intro screen, with its pictures enabled, is pushed on
+        // the screen manager here once screens exist.
+    }
 
     // Options hook: the options are loaded from options.dat once more here once
     // Options exist.
     return true;
+}
+
+// As a normal level start: the World for the pack's mode, the level loaded,
+// its briefing showing.
+bool GameShell::StartLevel(const LevelStart& start) {
+    gGame->StartWorld(start.mode, start.packName);
+    World* world = gGame->world;
+    bool loaded = world && world->structure && world->structure->jointCount > 1;
+    if (loaded && start.level != 0 && gGame->levelState) {
+        gGame->levelState->levelIndex = start.level;
+        loaded = world->LoadLevel();
+    }
+    if (!loaded) {
+        std::snprintf(startError, sizeof startError, "level %d of '%s' does not load", (int)start.level,
+                      start.packName);
+    }
+    return loaded;
 }
 
 bool GameShell::OnStart() { return true; }
@@ -134,9 +160,14 @@ void QuarterTurnCopy(const uint16_t* landscape, uint16_t* portrait, int32_t port
     }
 }
 
-int RunGameShell() {
+int RunGameShell(const LevelStart* levelStart) {
     GameShell shell;
     shell.applicationId = GameShell::kApplicationId;
+    shell.levelStart = levelStart;
     if (shell.StartUp() && shell.OnStart()) shell.Run();
+    if (shell.startError[0]) {
+        std::fprintf(stderr, "beamset: %s\n", shell.startError);
+        return 2;
+    }
     return 0;
 }

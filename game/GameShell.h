@@ -10,6 +10,13 @@
 class Display;
 class PixelBuffer;
 
+// A level to start in instead of the intro (the --pack and --level options).
+struct LevelStart {
+    const char* packName;
+    int32_t mode;
+    int32_t level;
+};
+
 class GameShell : public GameFramework {
 public:
     static const uint32_t kApplicationId = 0x0B6BE65F;
@@ -20,6 +27,7 @@ public:
     // Window, display, Game, install path, buffers, Init; false ends the run
     // without a message loop.
     bool StartUp();
+    bool StartLevel(const LevelStart& start);
 
     bool OnStart() override;
     void OnDestroy() override;
@@ -37,6 +45,10 @@ public:
     PixelBuffer* backBuffer = nullptr;
     PixelBuffer* frameView = nullptr;
     void* backlight = nullptr;
+    // Not the design's: a level to start in, nullptr for the intro.
+    const LevelStart* levelStart = nullptr;
+    // Why start-up failed, when it was the level start; empty otherwise.
+    char startError[128] = {};
 };
 
 // Portrait window point (each coordinate taken as unsigned 16-bit) to
@@ -49,5 +61,6 @@ Point PortraitToLandscapePoint(int32_t x, int32_t y);
 void QuarterTurnCopy(const uint16_t* landscape, uint16_t* portrait, int32_t portraitPitchBytes);
 
 // The entry point's work: builds the shell, starts it, runs the loop, tears it
-// down. Returns the program's exit status.
-int RunGameShell();
+// down. Returns the program's exit status: 0, or 2 when the level to start in
+// did not load (one line on stderr says why).
+int RunGameShell(const LevelStart* levelStart = nullptr);

@@ -11,6 +11,7 @@
 #include "platform/Script.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "world/GamePacks.h"
 
 namespace {
 // Exit statuses beyond the designed 0.
@@ -20,6 +21,37 @@ const int kExitBadInput = 2;
 bool IsDirectory(const char* path) {
     struct stat st;
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Checks --pack and --level against the data directory before any window
+// opens. Only the three packs of the game are accepted, by bare name, so the
+// option never names a file elsewhere.
+bool CheckLevelStart(const CommandLine& commandLine, LevelStart* start, std::string* error) {
+    start->packName = commandLine.packName;
+    start->level = commandLine.level;
+    if (!ModeOfPack(commandLine.packName, &start->mode)) {
+        *error = std::string("--pack: unknown level pack '") + commandLine.packName +
+                 "' (Bridges.exp, Towers.exp or Suspension.exp)";
+        return false;
+    }
+    char dataDir[768] = {};
+    if (!ReadInstallPath(dataDir, sizeof dataDir)) {
+        *error = "--pack: no data directory; use --data DIR";
+        return false;
+    }
+    std::string path = std::string(dataDir) + "/" + commandLine.packName;
+    int32_t count = PackLevelCount(nullptr, path.c_str());
+    if (count < 0) {
+        *error = std::string("--pack: cannot read '") + path + "'";
+        return false;
+    }
+    if (commandLine.level >= count) {
+        *error = "--level " + std::to_string(commandLine.level) + ": '" + commandLine.packName + "' has levels 0 to " +
+                 std::to_string(count - 1);
+        if (count == 0) *error = std::string("--level: '") + commandLine.packName + "' has no levels";
+        return false;
+    }
+    return true;
 }
 }
 
@@ -47,12 +79,18 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
     const Script* scriptToPlay = commandLine.scriptPath ? &script : nullptr;
+    LevelStart levelStart = {};
+    if (commandLine.packName && !CheckLevelStart(commandLine, &levelStart, &error)) {
+        std::fprintf(stderr, "beamset: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    const LevelStart* startIn = commandLine.packName ? &levelStart : nullptr;
 
     int status;
     if (commandLine.headless) {
         HeadlessBackend backend(commandLine.frames, scriptToPlay);
         SetPlatformBackend(&backend);
-        status = RunGameShell();
+        status = RunGameShell(startIn);
         SetPlatformBackend(nullptr);
     } else {
         SdlBackend::Settings settings;
@@ -71,7 +109,7 @@ int main(int argc, char** argv) {
             return kExitNoDisplay;
         }
         SetPlatformBackend(&backend);
-        status = RunGameShell();
+        status = RunGameShell(startIn);
         SetPlatformBackend(nullptr);
     }
     return status;

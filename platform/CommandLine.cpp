@@ -20,12 +20,13 @@ bool ParseCount(const char* text, int32_t low, int32_t high, int32_t* out) {
 }
 
 const char* CommandLineUsage() {
-    return "usage: beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--scale N] [--portrait] "
-           "[--fullscreen]";
+    return "usage: beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--pack NAME --level N] "
+           "[--scale N] [--portrait] [--fullscreen]";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* error) {
     *out = CommandLine{};
+    bool levelGiven = false;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -37,12 +38,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* erro
             out->fullscreen = true;
         } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             out->help = true;
-        } else if (std::strcmp(a, "--data") == 0 || std::strcmp(a, "--script") == 0) {
+        } else if (std::strcmp(a, "--data") == 0 || std::strcmp(a, "--script") == 0 || std::strcmp(a, "--pack") == 0) {
             if (!value || !*value) {
                 *error = std::string(a) + " needs a value";
                 return false;
             }
-            (a[2] == 'd' ? out->dataDir : out->scriptPath) = value;
+            (a[2] == 'd' ? out->dataDir : a[2] == 's' ? out->scriptPath : out->packName) = value;
+            i++;
+        } else if (std::strcmp(a, "--level") == 0) {
+            if (!ParseCount(value, 0, 0x7FFFFFFE, &out->level)) {
+                *error = "--level needs a level number, 0 or more";
+                return false;
+            }
+            levelGiven = true;
             i++;
         } else if (std::strcmp(a, "--frames") == 0) {
             if (!ParseCount(value, 0, 0x7FFFFFFE, &out->frames)) {
@@ -60,6 +68,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* erro
             *error = std::string("unknown option '") + a + "'";
             return false;
         }
+    }
+    if (levelGiven && !out->packName) {
+        *error = "--level needs --pack";
+        return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The game's command line:
-// beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--scale N] [--portrait] [--fullscreen]
+// beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--pack NAME --level N]
+//         [--scale N] [--portrait] [--fullscreen]
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +10,8 @@ struct CommandLine {
     bool headless = false;
     int32_t frames = -1;                // frames to run before closing; -1: until the game quits
     const char* scriptPath = nullptr;
+    const char* packName = nullptr;     // start straight in a level of this pack
+    int32_t level = 0;                  // the level of packName, from 0
     int32_t scale = 3;                  // window pixels per picture pixel
     bool portrait = false;              // show the raw portrait frame buffer
     bool fullscreen = false;

@@ -22,8 +22,11 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_EQ(c.frames, -1);
     EXPECT_EQ(c.scale, 3);
 
+    EXPECT_EQ(c.packName, nullptr);
+    EXPECT_EQ(c.level, 0);
+
     ASSERT_TRUE(Parse({"--data", "d", "--headless", "--frames", "0", "--script", "s.txt", "--scale", "16",
-                       "--portrait", "--fullscreen"},
+                       "--portrait", "--fullscreen", "--pack", "Towers.exp", "--level", "7"},
                       &c, &error))
         << error;
     EXPECT_STREQ(c.dataDir, "d");
@@ -33,12 +36,15 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_EQ(c.scale, 16);
     EXPECT_TRUE(c.portrait);
     EXPECT_TRUE(c.fullscreen);
+    EXPECT_STREQ(c.packName, "Towers.exp");
+    EXPECT_EQ(c.level, 7);
 }
 
 TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
     std::vector<std::vector<const char*>> bad = {
         {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "3x"}, {"--frames", "99999999999"},
         {"--scale", "0"}, {"--scale", "17"}, {"--data"}, {"--script", ""}, {"headless"},
+        {"--pack"}, {"--level", "2"}, {"--pack", "Bridges.exp", "--level", "-1"}, {"--pack", "Bridges.exp", "--level"},
     };
     for (const auto& args : bad) {
         CommandLine c;

@@ -75,6 +75,44 @@ TEST(HeadlessRunTest, EndsAndFailsWithTheRightStatus) {
     }
 }
 
+// Starting straight in a level checks the pack and the index against the data
+// before anything opens; the real packs come from the build.
+TEST(HeadlessRunTest, StartsInALevelOrRefusesWithOneLine) {
+    ScratchDirectory dir;
+    const std::string data = std::string(BEAMSET_BINARY_DIR) + "/data";
+    std::filesystem::create_directories(dir.Path("empty"));
+    dir.Write("empty/Bridges.exp", std::string("\x66\0\0\0", 4));   // a header cut short
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string stderrHas;
+        bool oneLine = true;   // a malformed command line adds the usage line
+    } cases[] = {
+        {"--pack Bridges.exp --level 0", 0, ""},
+        {"--pack Towers.exp --level 19", 0, ""},
+        {"--pack Suspension.exp --level 5", 0, ""},
+        {"--pack Towers.exp --level 20", 2, "'Towers.exp' has levels 0 to 19"},
+        {"--pack Castles.exp --level 0", 2, "unknown level pack 'Castles.exp'"},
+        {"--pack ../data/Bridges.exp --level 0", 2, "unknown level pack"},
+        {"--level 2", 2, "--level needs --pack", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunGame(dir, "--headless --frames 2 --data '" + data + "' " + c.arguments), c.status)
+            << c.arguments;
+        std::string err = dir.ReadText("err.txt");
+        if (c.stderrHas.empty()) {
+            EXPECT_EQ(err, "") << c.arguments;
+        } else {
+            EXPECT_NE(err.find(c.stderrHas), std::string::npos) << c.arguments << ": " << err;
+            if (c.oneLine) {
+                EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+            }
+        }
+    }
+    EXPECT_EQ(RunGame(dir, "--headless --frames 2 --data empty --pack Bridges.exp --level 0"), 2);
+    EXPECT_NE(dir.ReadText("err.txt").find("cannot read"), std::string::npos);
+}
+
 TEST(HeadlessRunTest, ScriptsAlsoDriveTheWindowBackend) {
     ScratchDirectory dir;
     std::filesystem::create_directories(dir.Path("data"));
