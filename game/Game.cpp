@@ -12,6 +12,8 @@
 #include "graphics/Font.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
+#include "screens/ingame/BridgeScreen.h"
+#include "screens/ingame/TowerScreen.h"
 #include "sim/MathTables.h"
 #include "ui/ScreenManager.h"
 #include "world/World.h"
@@ -167,8 +169,9 @@ void GameBase::SaveGame(int32_t slot, const char* description) {
 }
 
 WorldScreen* GameBase::CreateInGameScreen(World* world) {
-    (void)world;
-    return nullptr;
+    if (!world) return nullptr;
+    if (world->mode == 0) return new BridgeScreen(this, world);
+    return new TowerScreen(this, world);
 }
 
 // ---- GameCore

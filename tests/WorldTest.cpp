@@ -18,6 +18,7 @@
 #include "world/Train.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
+#include "world/WorldScreen.h"
 
 namespace {
 const char* kBridges = "Bridges.exp";
@@ -499,6 +500,9 @@ TEST_F(WorldTest, DrawsTheLayersOfTheSampleLevel) {
     t.WritePack(kBridges, pack);
     World* w = t.Start(0, kBridges);
     ASSERT_NE(w, nullptr);
+    // The layers alone: the in-game screen's briefing would darken them.
+    delete w->screen;
+    w->screen = nullptr;
     w->camera = Vec2{-30, 60};
     w->homeCamera = Vec2{-30, 60};
     t.Clear();

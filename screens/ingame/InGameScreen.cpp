@@ -1,0 +1,238 @@
+// The in-game display base: the bars, the briefing, the scroll arrows and
+// the material box, and the commands of the tool bar.
+#include "screens/ingame/InGameScreen.h"
+
+#include "base/Wrap32.h"
+#include "files/Text.h"
+#include "files/TextIds.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Blit.h"
+#include "graphics/Font.h"
+#include "graphics/Surface.h"
+#include "screens/ingame/MessageBox.h"
+#include "sim/Structure.h"
+#include "ui/HintLabel.h"
+#include "ui/ImageWidget.h"
+#include "ui/NumberLabel.h"
+#include "ui/Panel.h"
+#include "ui/ScreenManager.h"
+#include "ui/TextButton.h"
+#include "ui/TextLabel.h"
+#include "world/LevelState.h"
+#include "world/Map.h"
+#include "world/UndoHistory.h"
+#include "world/World.h"
+#include "world/WorldContext.h"
+
+namespace {
+const int32_t kLargeFont = 0;
+const int32_t kSmallFont = 1;
+const int32_t kSmallOutlinedFont = 3;
+
+const int32_t kTestId = 1;
+const int32_t kStopId = 2;
+const int32_t kMenuId = 3;
+const int32_t kQuitId = 4;
+const int32_t kResumeId = 5;
+const int32_t kPhotographId = 9;
+
+const int32_t kBuild = 0;
+const int32_t kMove = 1;
+const int32_t kDelete = 2;
+
+// The row of a tool icon in the HUD art: lit when it is the current tool.
+int32_t ToolRow(const World* world, int32_t tool) { return world && world->tool == tool ? 46 : 16; }
+}  // namespace
+
+InGameScreen::InGameScreen(WorldContext* game, World* world) : WorldScreen(game), world(world) {
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    levelInfoArt = new Bitmap(surface);
+    if (levelInfoArt) levelInfoArt->LoadFromFile(game, "HUD\\LevelInfo.tga");
+    hudIcons = new Bitmap(surface);
+    if (hudIcons) hudIcons->LoadFromFile(game, "HUD\\HUDIcons.tga");
+    briefingPage = 0;
+}
+
+InGameScreen::~InGameScreen() {
+    delete levelInfoArt;
+    levelInfoArt = nullptr;
+    delete hudIcons;
+    hudIcons = nullptr;
+}
+
+WorldContext* InGameScreen::Context() const { return static_cast<WorldContext*>(game); }
+
+void InGameScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
+    if (!world) return;
+    HintLabel* hint = manager ? manager->Hint() : nullptr;
+    int32_t hintText = 0;
+    bool rebuild = false;
+    switch (id) {
+    case kBuildTool:
+        world->tool = kBuild;
+        hintText = kTextHintBuild;
+        rebuild = true;
+        break;
+    case kDeleteTool:
+        world->tool = kDelete;
+        hintText = kTextHintDelete;
+        rebuild = true;
+        break;
+    case kMoveTool:
+        world->tool = kMove;
+        hintText = kTextHintMove;
+        rebuild = true;
+        break;
+    case kZoomIn:
+        world->ZoomIn();
+        hintText = kTextHintZoomIn;
+        break;
+    case kZoomOut:
+        world->ZoomOut();
+        hintText = kTextHintZoomOut;
+        break;
+    case kMaterialBox:
+        world->NextMaterial();
+        break;
+    case kUndo:
+        world->Undo();
+        hintText = kTextHintUndo;
+        rebuild = true;
+        break;
+    default:
+        return;
+    }
+    // The hint goes under the sender before the rebuild deletes it.
+    if (hintText != 0 && hint && sender) hint->ShowBelow(hintText, sender);
+    if (rebuild) Rebuild();
+}
+
+void InGameScreen::LevelStarted() { briefingPage = 0; }
+
+void InGameScreen::Rebuild() {}
+
+void InGameScreen::BuildToolBar() {
+    AddWidget(new Panel(kMaterialBox, 275, 34, 32, 32, false));
+    AddWidget(new ImageWidget(kBuildTool, hudIcons, 180, 2, 0, ToolRow(world, kBuild), 30, 30));
+    AddWidget(new ImageWidget(kDeleteTool, hudIcons, 212, 2, 30, ToolRow(world, kDelete), 30, 30));
+    AddWidget(new ImageWidget(kMoveTool, hudIcons, 244, 2, 60, ToolRow(world, kMove), 30, 30));
+    if (world && world->undo && !world->undo->IsEmpty())
+        AddWidget(new ImageWidget(kUndo, hudIcons, 276, 2, 90, 16, 30, 30));
+}
+
+void InGameScreen::BuildTopBar() {
+    if (world && !world->IsSimulating()) {
+        BuildToolBar();
+        AddWidget(new TextButton(game, kTestId, 255, 255, 255, kTextStartTest, 100, 2, 80));
+    } else {
+        AddWidget(new TextButton(game, kStopId, 255, 255, 255, kTextStopTest, 100, 2, 80));
+    }
+    AddWidget(new ImageWidget(kMenuId, hudIcons, 2, 2, 80, 0, 16, 16));
+    AddWidget(new ImageWidget(kZoomIn, hudIcons, 20, 2, 48, 0, 16, 16));
+    AddWidget(new ImageWidget(kZoomOut, hudIcons, 38, 2, 64, 0, 16, 16));
+}
+
+void InGameScreen::BuildPauseMenu(int32_t loadId, int32_t saveId, int32_t photographText) {
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    int32_t w = surface ? surface->width : 0;
+    Font* large = game ? game->FontAt(kLargeFont) : nullptr;
+    AddWidget(new Panel(0, (w >> 1) - 80, 40, 160, 160, true));
+    AddWidget(new TextLabel(game, 0, large, 255, 255, 0, kTextPaused, w >> 1, 46, 3));
+    AddWidget(new TextLabel(game, loadId, large, 255, 255, 255, kTextLoad, w >> 1, 80, 3));
+    AddWidget(new TextLabel(game, saveId, large, 255, 255, 255, kTextSave, w >> 1, 100, 3));
+    AddWidget(new TextLabel(game, kPhotographId, large, 255, 255, 255, photographText, w >> 1, 120, 3));
+    AddWidget(new TextLabel(game, kQuitId, large, 255, 255, 255, kTextQuitLevel, w >> 1, 140, 3));
+    AddWidget(new TextLabel(game, kResumeId, large, 255, 255, 255, kTextResume, w >> 1, 160, 3));
+}
+
+void InGameScreen::BuildResultPanel(bool passed, int32_t nextLevelId) {
+    Font* large = game ? game->FontAt(kLargeFont) : nullptr;
+    AddWidget(new Panel(0, 4, 26, 160, 160, true));
+    if (passed) {
+        AddWidget(new TextLabel(game, 0, large, 255, 255, 0, kTextPassed, 84, 32, 3));
+        AddWidget(new TextLabel(game, nextLevelId, large, 255, 255, 255, kTextNextLevel, 160, 166, 2));
+    } else {
+        AddWidget(new TextLabel(game, 0, large, 255, 255, 0, kTextFailed, 84, 32, 3));
+    }
+    Structure* structure = world ? world->structure : nullptr;
+    AddResultRow(kTextHighestPercent, structure ? structure->highestPercent : 0, 56);
+    AddResultRow(kTextLowestPeak, structure ? structure->lowestPeak : 0, 72);
+    AddResultRow(kTextBestAverage, structure ? structure->bestAverage : 0, 88);
+}
+
+void InGameScreen::AddResultRow(int32_t textId, int32_t value, int32_t y) {
+    Font* small = game ? game->FontAt(kSmallFont) : nullptr;
+    AddWidget(new TextLabel(game, 0, small, 255, 255, 255, textId, 124, y, 2));
+    AddWidget(new NumberLabel(0, small, 255, 255, 255, value, 128, y));
+}
+
+void InGameScreen::NextBriefingPage() {
+    briefingPage++;
+    Rebuild();
+}
+
+void InGameScreen::BuildBriefing() {
+    Font* large = game ? game->FontAt(kLargeFont) : nullptr;
+    AddWidget(new Panel(0, 20, 26, 280, 180, true));
+
+    // Built at full text length, then cut to the title's 256 bytes.
+    char text[1024 + 16];
+    CopyText(text, game ? game->Text(world && world->mode != 0 ? kTextTowerBriefingTitle : kTextBriefingTitle)
+                        : "<MISSING>");
+    char number[16];
+    LevelState* level = Context() ? Context()->Level() : nullptr;
+    FormatDecimal(number, (level ? level->levelIndex : 0) + 1);
+    ReplaceFirst(text, "%i", number);
+    int32_t n = 0;
+    while (n < (int32_t)sizeof title - 1 && text[n]) {
+        title[n] = text[n];
+        n++;
+    }
+    title[n] = 0;
+    AddWidget(new TextLabel(game, 0, large, 255, 255, 0, title, 160, 36, 4));
+
+    Map* map = world ? world->map : nullptr;
+    MessageBox* box = new MessageBox(game, large, map ? map->description : "", 24, 50, 272, 132);
+    bool atEnd = true;
+    if (box) {
+        AddChild(box);
+        for (int32_t page = 0; page < briefingPage; page++) box->NextPage();
+        atEnd = box->IsAtEnd();
+    }
+    if (atEnd) {
+        AddWidget(new TextLabel(game, kStartPlaying, large, 255, 255, 255, kTextResume, 296, 186, 2));
+    } else {
+        AddWidget(new TextLabel(game, kNextBriefingPage, large, 255, 255, 255, kTextNextPage, 296, 186, 2));
+    }
+}
+
+void InGameScreen::ClearAll() {
+    ClearWidgets();
+    children.Clear();
+}
+
+void InGameScreen::DrawScrollArrows() {
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    if (!world || !levelInfoArt || !surface) return;
+    int32_t w = surface->width;
+    int32_t h = surface->height;
+    if (world->CanScrollLeft()) Blit(*levelInfoArt, 2, (h >> 1) - 8, 0, 32, 11, 17);
+    if (world->CanScrollRight()) Blit(*levelInfoArt, w - 13, (h >> 1) - 8, 10, 32, 11, 17);
+    if (world->CanScrollUp()) Blit(*levelInfoArt, (w >> 1) - 8, 2, 22, 32, 17, 11);
+    if (world->CanScrollDown()) Blit(*levelInfoArt, (w >> 1) - 8, h - 13, 22, 43, 17, 11);
+}
+
+void InGameScreen::DrawMaterialBox() {
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    if (!world || world->IsSimulating() || !surface) return;
+    int32_t m = world->material;
+    if (levelInfoArt) Blit(*levelInfoArt, 276, 34, m * 30, 0, 29, 20);
+    int32_t allowed = world->map && m >= 0 && m < 3 ? world->map->beamLimits[m] : 0;
+    int32_t built = world->structure ? world->structure->CountBeams(m) : 0;
+    int32_t remaining = WrapSub(allowed, built);
+    char text[16];
+    FormatDecimal(text, remaining);
+    uint16_t colour = remaining < 1 ? surface->PackColour(255, 64, 64) : surface->namedColours[kWhite];
+    Font* font = game->FontAt(kSmallOutlinedFont);
+    if (font) DrawTextCentredTinted(*font, text, 291, 54, colour);
+}

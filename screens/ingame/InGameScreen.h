@@ -1,0 +1,73 @@
+// The in-game display shared by the bridge and tower screens: the top bar with
+// the menu, zoom and test buttons, the tool bar and material box, the scroll
+// arrows, the level briefing and the tool hints.
+#pragma once
+#include <cstdint>
+
+#include "world/WorldScreen.h"
+
+class Bitmap;
+class World;
+class WorldContext;
+
+class InGameScreen : public WorldScreen {
+public:
+    // Command ids the bar and the briefing send; the derived screens own the rest.
+    static const int32_t kStartPlaying = 1000;
+    static const int32_t kNextBriefingPage = 1001;
+    static const int32_t kBuildTool = 1002;
+    static const int32_t kDeleteTool = 1003;
+    static const int32_t kMoveTool = 1004;
+    static const int32_t kZoomIn = 1005;
+    static const int32_t kZoomOut = 1006;
+    static const int32_t kMaterialBox = 1007;
+    static const int32_t kUndo = 1008;
+
+    InGameScreen(WorldContext* game, World* world);
+    ~InGameScreen() override;
+
+    // The tool, zoom, material and undo commands (1002 to 1008).
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // A new level opens on the briefing's first page.
+    void LevelStarted() override;
+    // Deletes every widget and child screen and builds them anew for the
+    // current state.
+    virtual void Rebuild();
+    // The material box and the tool buttons, with the current tool lit and
+    // the undo button only while there is something to undo.
+    virtual void BuildToolBar();
+
+    // Made anew one page further on.
+    void NextBriefingPage();
+    // Panel, numbered title, the level's description in a message box turned
+    // to briefingPage, and the start or next-page label.
+    void BuildBriefing();
+    // An arrow on each side the view can still scroll to.
+    void DrawScrollArrows();
+    // The selected material's icon and the beams of it still allowed.
+    void DrawMaterialBox();
+
+    Bitmap* levelInfoArt = nullptr;   // "HUD\LevelInfo.tga", owned
+    Bitmap* hudIcons = nullptr;       // "HUD\HUDIcons.tga", owned
+    int32_t briefingPage = 0;
+    char title[256] = {};
+    World* world = nullptr;           // the World that owns this screen
+
+protected:
+    // The Game as the World's layer sees it (the screen is always built from one).
+    WorldContext* Context() const;
+    // The top bar both derived screens open their Rebuild with: the tool bar
+    // and test button while building, the stop button while testing, then
+    // the menu and zoom buttons.
+    void BuildTopBar();
+    // The pause menu; the two screens give the load and save items different
+    // ids and the photograph item different texts.
+    void BuildPauseMenu(int32_t loadId, int32_t saveId, int32_t photographText);
+    // The result panel with its title, the next-level label after a pass,
+    // and the three stress rows; the bridge screen adds a fourth row.
+    void BuildResultPanel(bool passed, int32_t nextLevelId);
+    // A small white caption right-aligned at (124, y) and its value from (128, y).
+    void AddResultRow(int32_t textId, int32_t value, int32_t y);
+    // Every widget and child screen goes.
+    void ClearAll();
+};

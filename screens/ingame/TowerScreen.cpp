@@ -1,0 +1,242 @@
+// The tower screen: its presentations and commands, the judgement 250 frames
+// into a test, the progress box, and the height scale under the structure.
+#include "screens/ingame/TowerScreen.h"
+
+#include "base/Wrap32.h"
+#include "files/Text.h"
+#include "files/TextIds.h"
+#include "graphics/Font.h"
+#include "graphics/Line.h"
+#include "graphics/Rect.h"
+#include "graphics/Surface.h"
+#include "sim/Structure.h"
+#include "world/LevelState.h"
+#include "world/Map.h"
+#include "world/World.h"
+#include "world/WorldContext.h"
+
+namespace {
+const int32_t kStartTest = 1;
+const int32_t kStopTest = 2;
+const int32_t kMenu = 3;
+const int32_t kQuit = 4;
+const int32_t kResume = 5;
+const int32_t kNextLevel = 6;
+const int32_t kSave = 7;
+const int32_t kLoad = 8;
+const int32_t kPhotograph = 9;
+
+const int32_t kLargeOutlinedFont = 2;
+const int32_t kSmallOutlinedFont = 3;
+const int32_t kApplause = 4;
+const int32_t kResultRefreshMask = 31;   // the panel's figures are rebuilt every 32 updates
+const int32_t kMetreShift = 10;          // 1024 world units to the metre
+const int32_t kProgressWidth = 70;
+
+// Copies text with its first "%i" replaced by value, cut to fit size bytes.
+void FormatWithNumber(char* out, int32_t size, const char* text, int32_t value) {
+    char line[1024 + 16];
+    CopyText(line, text);
+    char number[16];
+    FormatDecimal(number, value);
+    ReplaceFirst(line, "%i", number);
+    int32_t n = 0;
+    while (n < size - 1 && line[n]) {
+        out[n] = line[n];
+        n++;
+    }
+    out[n] = 0;
+}
+}  // namespace
+
+TowerScreen::TowerScreen(WorldContext* game, World* world) : InGameScreen(game, world) {
+    briefingShown = 0;
+    markerTop = 0;
+    markerSpeed = 0;
+    Rebuild();
+}
+
+TowerScreen::~TowerScreen() {}
+
+uint32_t TowerScreen::FrameCounter() const {
+    LevelState* level = Context() ? Context()->Level() : nullptr;
+    return level ? level->frameCounter : 0;
+}
+
+// The counter is unsigned and the start frame signed: the comparison and
+// the elapsed frames are taken unsigned.
+bool TowerScreen::TestJudged() const { return FrameCounter() > (uint32_t)testStartFrame + (uint32_t)kTestFrames; }
+
+bool TowerScreen::TargetReached() const {
+    if (!world || !world->structure || !world->map) return false;
+    int32_t top;
+    world->structure->Bounds(nullptr, &top, nullptr, nullptr);
+    return world->map->targetLevel >= top;
+}
+
+void TowerScreen::Refresh() { Rebuild(); }
+
+void TowerScreen::Draw() {
+    DrawScrollArrows();
+    Screen::Draw();
+    bool simulating = world && world->IsSimulating();
+    if (!simulating) DrawMaterialBox();
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    if (!simulating || resultShown || !surface) return;
+
+    int32_t w = (int32_t)(((FrameCounter() - (uint32_t)testStartFrame) * (uint32_t)kProgressWidth) /
+                          (uint32_t)kTestFrames);
+    DarkenRectQuarter(*surface, 28, 40, 80, 40);
+    OutlineRect(*surface, 28, 40, 80, 40, surface->namedColours[kBlack]);
+    OutlineRect(*surface, 32, 70, 72, 8, surface->namedColours[kBlack]);
+    FillRect(*surface, 33, 71, w, 6, surface->namedColours[kGreen]);
+    Font* font = game->FontAt(kLargeOutlinedFont);
+    if (font) DrawText(*font, game->Text(kTextTesting), 32, 44);
+}
+
+void TowerScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
+    if (!world) return;
+    switch (id) {
+    case kStartTest:
+        world->StartTest();
+        Rebuild();
+        testStartFrame = (int32_t)FrameCounter();
+        break;
+    case kStopTest:
+        world->OnResetSimulation();
+        Rebuild();
+        break;
+    case kMenu:
+        menuShown = !menuShown;
+        Rebuild();
+        break;
+    case kQuit:
+        world->leaveRequest = 1;
+        break;
+    case kResume:
+        menuShown = 0;
+        Rebuild();
+        break;
+    case kNextLevel:
+        // A successful load starts the next level's briefing through LevelStarted.
+        world->NextLevel();
+        break;
+    case kSave:
+    case kLoad:
+        // Push the save and load slots screen here (save mode for 7, load mode for 8).
+        menuShown = 0;
+        Rebuild();
+        break;
+    case kPhotograph:
+        if (world->map) world->map->TakePhotograph();
+        break;
+    case kStartPlaying:
+        briefingShown = 0;
+        Rebuild();
+        break;
+    case kNextBriefingPage:
+        NextBriefingPage();
+        break;
+    default:
+        InGameScreen::OnCommand(id, sender, x, y);
+        break;
+    }
+}
+
+void TowerScreen::Update() {
+    updateCount = WrapAdd(updateCount, 1);
+    int32_t n = updateCount;
+    if (resultShown && (n & kResultRefreshMask) == 0) Rebuild();
+
+    if (world && world->IsSimulating() && TestJudged()) {
+        // Applause is decided once, by the height the tower has now.
+        if (!resultShown) {
+            if (TargetReached() && game) Context()->PlayEffect(kApplause);
+            resultShown = 1;
+            Rebuild();
+        }
+    } else if (resultShown == 1) {
+        // A reset closes the panel.
+        resultShown = 0;
+        Rebuild();
+    }
+
+    // The marker springs towards the top edge, damped, and is braked harder
+    // while it moves down past a rising tower.
+    int32_t t = 0;
+    if (world && world->structure) world->structure->Bounds(nullptr, &t, nullptr, nullptr);
+    markerSpeed = WrapAdd(markerSpeed, WrapAdd(WrapSub(t, markerTop), 16) >> 5);
+    markerSpeed = WrapSub(markerSpeed, WrapAdd(markerSpeed, 8) >> 4);
+    if (markerTop > t && markerSpeed > 0) markerSpeed = WrapSub(markerSpeed, WrapAdd(markerSpeed, 2) >> 2);
+    markerTop = WrapAdd(markerTop, markerSpeed);
+}
+
+void TowerScreen::DrawUnderlay() {
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    Font* font = game ? game->FontAt(kSmallOutlinedFont) : nullptr;
+    if (!world || !world->structure || !world->map || !surface) return;
+    const uint16_t black = surface->namedColours[kBlack];
+    const uint16_t white = surface->namedColours[kWhite];
+    Structure* structure = world->structure;
+
+    int32_t x = world->WorldToScreen(world->map->frameTopLeft).x + 2;
+    if (x < 4) x = 4;
+    Vec2 ground = structure->JointPosition(0);
+    int32_t g = world->WorldToScreen(ground).y;
+    DrawLine(*surface, x, 0, x, g, black);
+
+    // Metres, negative above the ground.
+    int32_t h = ground.y >> kMetreShift;
+    int32_t b = (world->ScreenToWorld(Vec2{0, surface->height}).y >> kMetreShift) - h;
+    int32_t t = (world->ScreenToWorld(Vec2{0, 0}).y >> kMetreShift) - h;
+    int32_t step = world->zoom == -1 ? 5 : (world->zoom == 1 ? 20 : 10);
+    int32_t first = b - (b % step);
+    if (first > 0) first = 0;
+    int32_t last = t - (t % step);
+    for (int32_t m = first; m >= last; m -= step) {
+        int32_t y = world->WorldToScreen(Vec2{0, (int32_t)((uint32_t)(m + h) << kMetreShift)}).y;
+        DrawLine(*surface, x, y, x + 4, y, black);
+        char text[16];
+        FormatDecimal(text, -m);
+        AppendText(text, "m");
+        if (font) DrawTextTinted(*font, text, x + 6, y - 6, white);
+    }
+
+    int32_t left, top, right, bottom;
+    structure->Bounds(&left, &top, &right, &bottom);
+    Vec2 p = world->WorldToScreen(Vec2{left, markerTop});
+    Vec2 q = world->WorldToScreen(Vec2{right, bottom});
+    int32_t c = WrapAdd(p.x, q.x) >> 1;
+    FillRect(*surface, x, p.y - 1, c - x, 2, black);
+    // The label gives the true top edge at once; only the line is smoothed.
+    char height[1024 + 16];
+    FormatWithNumber(height, (int32_t)sizeof height, game->Text(kTextTowerHeight), h - (top >> kMetreShift));
+    if (font) DrawTextTinted(*font, height, x + 56, p.y - 12, white);
+
+    int32_t y = world->WorldToScreen(Vec2{0, world->map->targetLevel}).y;
+    uint16_t colour = TargetReached() ? surface->namedColours[kGreen] : surface->namedColours[kRed];
+    FillRect(*surface, x, y, c - x, 2, colour);
+    if (font) DrawTextTinted(*font, targetText, x + 56, y - 12, colour);
+}
+
+void TowerScreen::LevelStarted() {
+    briefingPage = 0;
+    briefingShown = 1;
+    Rebuild();
+}
+
+void TowerScreen::Rebuild() {
+    ClearAll();
+    BuildTopBar();
+    if (resultShown) BuildResultPanel(world && world->IsSimulating() && TargetReached(), kNextLevel);
+    // The menu comes after the panel and is drawn over it.
+    if (menuShown) {
+        BuildPauseMenu(kLoad, kSave, kTextTowerPhotograph);
+    } else if (briefingShown) {
+        BuildBriefing();
+    }
+    int32_t ground = world && world->structure ? world->structure->JointPosition(0).y : 0;
+    int32_t target = world && world->map ? world->map->targetLevel : 0;
+    FormatWithNumber(targetText, (int32_t)sizeof targetText, game ? game->Text(kTextTargetHeight) : "<MISSING>",
+                     (ground >> kMetreShift) - (target >> kMetreShift));
+}

@@ -1,0 +1,48 @@
+// The in-game screen of the tower mode: judged by height 250 frames after a
+// test starts, with a progress box until then, and a height scale drawn into
+// the scene with a smoothed marker at the tower's top and the target line.
+#pragma once
+#include <cstdint>
+
+#include "screens/ingame/InGameScreen.h"
+
+class TowerScreen : public InGameScreen {
+public:
+    // Frames of testing before a tower is judged.
+    static const int32_t kTestFrames = 250;
+
+    TowerScreen(WorldContext* game, World* world);
+    ~TowerScreen() override;
+
+    void Refresh() override;
+    // Scroll arrows, widgets and children, the material box while building,
+    // then the progress box while a test runs unjudged.
+    void Draw() override;
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Once per frame from the World's drawing: opens the result panel once
+    // the test has run its frames, closes it after a reset, and moves the
+    // marker towards the tower's top.
+    void Update() override;
+    // The height scale, the marker with the tower's height and the target line.
+    void DrawUnderlay() override;
+    void LevelStarted() override;
+    // Top bar, result panel, then pause menu or briefing, then the target text.
+    void Rebuild() override;
+
+    // The top of the structure is at or above the level's target line.
+    bool TargetReached() const;
+
+    uint8_t briefingShown = 0;
+    int32_t updateCount = 0;
+    uint8_t menuShown = 0;
+    uint8_t resultShown = 0;
+    int32_t markerTop = 0;     // world y
+    int32_t markerSpeed = 0;   // world units per update
+    int32_t testStartFrame = 0;
+    char targetText[20] = {};
+
+private:
+    uint32_t FrameCounter() const;
+    // The frame counter runs past the test's last frame.
+    bool TestJudged() const;
+};
