@@ -11,6 +11,7 @@
 #include "platform/Display.h"
 #include "platform/InstallPath.h"
 #include "sim/Structure.h"
+#include "ui/ScreenManager.h"
 #include "world/LevelState.h"
 #include "world/World.h"
 
@@ -83,6 +84,7 @@ bool GameShell::StartUp() {
 // As a normal level start: the World for the pack's mode, the level loaded,
 // its briefing showing.
 bool GameShell::StartLevel(const LevelStart& start) {
+    if (gGame->screens) gGame->screens->Activate();
     gGame->StartWorld(start.mode, start.packName);
     World* world = gGame->world;
     bool loaded = world && world->structure && world->structure->jointCount > 1;

@@ -22,15 +22,18 @@ ScreenManager::~ScreenManager() {
 
 void ScreenManager::Push(Screen* screen) {
     if (!screen) return;
-    if (!active) {
-        active = 1;
-        capture = nullptr;
-        buttonArt = new Bitmap(game ? game->BackSurface() : nullptr);
-        if (buttonArt) buttonArt->LoadFromFile(game, "FrontEnd\\Button22.tga");
-        lastFrameTick = Ticks();
-    }
+    Activate();
     // The list owns what is pushed; a screen it cannot hold is deleted.
     if (!screens.Add(screen)) delete screen;
+}
+
+void ScreenManager::Activate() {
+    if (active) return;
+    active = 1;
+    capture = nullptr;
+    buttonArt = new Bitmap(game ? game->BackSurface() : nullptr);
+    if (buttonArt) buttonArt->LoadFromFile(game, "FrontEnd\\Button22.tga");
+    lastFrameTick = Ticks();
 }
 
 void ScreenManager::CloseAll() { screens.CloseAll(); }

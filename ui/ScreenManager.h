@@ -20,8 +20,12 @@ public:
     // Button art, hint label, then every remaining screen, bottom first.
     ~ScreenManager();
 
-    // The first push loads the button art and starts the pacing clock.
+    // The first push activates the manager.
     void Push(Screen* screen);
+    // Loads the button art and starts the pacing clock, once. A game started
+    // straight in a level, with no screen pushed yet, needs the art for the
+    // in-game screen's buttons.
+    void Activate();
     void CloseAll();
     // Calls the screen's HasFadedOut at once.
     void FadeOut(Screen* screen);

@@ -1,0 +1,147 @@
+// A level played end to end by the game binary, headless, from a stylus
+// script: the briefing closed, the level's reference structure built stroke
+// by stroke with the build tool, the test run, the result panel, and the next
+// level. Every tap is aimed at the place the in-game display shows it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/FileReader.h"
+#include "game/Game.h"
+#include "graphics/Surface.h"
+#include "sim/Structure.h"
+#include "tests/ScratchDirectory.h"
+#include "world/LevelState.h"
+#include "world/Map.h"
+#include "world/World.h"
+
+namespace {
+const std::string kBuild = BEAMSET_BINARY_DIR;
+
+struct Stroke {
+    Vec2 from, to;   // screen points
+    int32_t material;
+};
+
+// The strokes that build the reference of a level, in an order in which every
+// stroke starts on a joint that already exists, and the level's start view.
+// Empty when the reference cannot be read.
+std::vector<Stroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pack, int32_t level,
+                                     const std::string& reference) {
+    std::vector<Stroke> strokes;
+    Game* game = new Game;
+    std::vector<uint16_t> pixels(320 * 240);
+    game->surface->Setup(320, 240, pixels.data(), 5, 6, 5);   // the view is centred on the real screen size
+    game->SetBaseDirectory(dir.Path("data").c_str());
+    game->levelState = new LevelState(game);
+    game->levelState->levelIndex = level;
+    World* world = new World(game, 0, pack);
+    Structure& s = *world->structure;
+    uint32_t anchors = s.anchorCount;
+    FileReader reader(nullptr);
+    bool read = reader.Open(reference.c_str(), false) && s.Read(reader);
+    reader.Close();
+    if (read) {
+        std::set<uint32_t> built;
+        for (uint32_t i = 0; i < anchors; i++) built.insert(i);
+        std::vector<bool> done(s.beamCount, false);
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (uint32_t b = 0; b < s.beamCount; b++) {
+                if (done[b]) continue;
+                uint32_t a = s.beams[b].jointA, c = s.beams[b].jointB;
+                if (!built.count(a) && built.count(c)) std::swap(a, c);
+                if (!built.count(a)) continue;
+                strokes.push_back({world->WorldToScreen(s.joints[a].homePos),
+                                   world->WorldToScreen(s.joints[c].homePos), (int32_t)s.beams[b].material});
+                built.insert(c);
+                done[b] = true;
+                progress = true;
+            }
+        }
+        if (strokes.size() != s.beamCount) strokes.clear();
+    }
+    delete world;
+    delete game;
+    return strokes;
+}
+
+int RunGame(const ScratchDirectory& dir, const std::string& arguments) {
+    std::string command = "cd '" + dir.Path() + "' && '" + kBuild + "/beamset' --headless --data data " + arguments +
+                          " > out.txt 2> err.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
+    ScratchDirectory dir;
+    std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
+    std::vector<Stroke> strokes =
+        ReferenceStrokes(dir, "Bridges.exp", 0, kBuild + "/content/reference/Bridge0.grd");
+    ASSERT_FALSE(strokes.empty());
+
+    // The briefing's start label is right-aligned at (296, 186); the material
+    // box at (275, 34), 32 x 32, steps through the materials; the test button
+    // is centred on x 100 from y 2; the next-level label of the result panel
+    // is right-aligned at (160, 166).
+    std::string script;
+    int32_t frame = 5;
+    auto line = [&](const std::string& text) { script += std::to_string(frame) + " " + text + "\n"; };
+    line("shot briefing.png");
+    frame += 1;
+    line("tap 280 194");
+    frame += 3;
+    int32_t material = 0;
+    for (const Stroke& s : strokes) {
+        while (material != s.material) {
+            line("tap 291 50");
+            frame += 3;
+            material = (material + 1) % 3;
+        }
+        line("down " + std::to_string(s.from.x) + " " + std::to_string(s.from.y));
+        frame += 1;
+        line("move " + std::to_string(s.to.x) + " " + std::to_string(s.to.y));
+        frame += 1;
+        line("up " + std::to_string(s.to.x) + " " + std::to_string(s.to.y));
+        frame += 2;
+    }
+    line("shot built.png");
+    frame += 1;
+    line("tap 100 12");
+    frame += 900;   // the train crosses within 30 seconds of game time
+    line("shot result.png");
+    frame += 1;
+    line("tap 150 174");
+    frame += 5;
+    line("shot next.png");
+    line("quit");
+    dir.Write("play.txt", script);
+
+    ASSERT_EQ(RunGame(dir, "--pack Bridges.exp --level 0 --script play.txt"), 0) << dir.ReadText("err.txt");
+    for (const char* shot : {"briefing.png", "built.png", "result.png", "next.png"}) {
+        EXPECT_TRUE(dir.Exists(shot)) << shot;
+    }
+    // Next level saved the construction of the level just passed: the
+    // reference's beams, as built by the strokes.
+    std::vector<uint8_t> saved = dir.Read("data/Bridge0.grd");
+    ASSERT_GE(saved.size(), 16u);
+    EXPECT_EQ(saved[0] | saved[1] << 8, 1000);
+    size_t joints = saved[4] | saved[5] << 8;
+    size_t beamsAt = 12 + 8 * joints;
+    ASSERT_GE(saved.size(), beamsAt + 4);
+    EXPECT_EQ((size_t)(saved[beamsAt] | saved[beamsAt + 1] << 8), strokes.size());
+
+    // The same script gives the same pictures.
+    std::vector<uint8_t> result = dir.Read("result.png");
+    std::filesystem::remove(dir.Path("data/Bridge0.grd"));
+    ASSERT_EQ(RunGame(dir, "--pack Bridges.exp --level 0 --script play.txt"), 0) << dir.ReadText("err.txt");
+    EXPECT_TRUE(dir.Read("result.png") == result);
+}
