@@ -6,13 +6,16 @@
 #include "base/Ticks.h"
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
+#include "files/Options.h"
 #include "files/Text.h"
 #include "files/TextTable.h"
 #include "files/WadArchive.h"
 #include "graphics/Font.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
+#include "screens/frontend/TitleScreen.h"
 #include "screens/ingame/BridgeScreen.h"
+#include "screens/ingame/LevelCompleteScreen.h"
 #include "screens/ingame/TowerScreen.h"
 #include "sim/MathTables.h"
 #include "ui/ScreenManager.h"
@@ -31,6 +34,7 @@ GameBase::GameBase() {
     // Every member starts empty: the object comes zero-filled from the heap.
     log = new ::Log(new FileWriter(this));   // never opened, so its lines are dropped
     Log("GameStarted");
+    options = new Options(this);
     // Later: the options with their defaults, then the sound system (speaker,
     // open, volumes from the options).
 }
@@ -40,9 +44,10 @@ GameBase::~GameBase() {
         delete font;
         font = nullptr;
     }
-    // Later: the sound system and the options go here. The log, the archive
-    // and the World are not destroyed: their memory goes with the heap at
-    // exit, as designed.
+    // Later: the sound system stops here. The log, the archive and the World
+    // are not destroyed: their memory goes with the heap at exit, as designed.
+    delete options;
+    options = nullptr;
 }
 
 void GameBase::Log(const char* text) {
@@ -79,10 +84,18 @@ const char* GameBase::Text(int32_t id) const {
     return texts ? texts->Find(id) : "<MISSING>";
 }
 
-bool GameBase::UpsideDown() const {
-    // The player's upside-down switch lives in the options; until they exist
-    // the display is upright.
-    return false;
+bool GameBase::UpsideDown() const { return options && options->upsideDown; }
+
+void GameBase::PushTitleScreen() {
+    if (screens) screens->Push(new TitleScreen(this));
+}
+
+void GameBase::PushLevelCompleteScreen() {
+    if (screens) screens->Push(new LevelCompleteScreen(this));
+}
+
+void GameBase::ApplyVolumes() {
+    // The sound system takes the options' volumes here once it exists.
 }
 
 Point GameBase::StylusPoint(Point p, bool upsideDown) const {
@@ -286,9 +299,8 @@ Game::~Game() {
 }
 
 void Game::Init() {
-    // Later: the options from options.dat come first.
-    // English (language 0) until the options exist to name the player's language.
-    if (texts) texts->LoadLanguage(0);
+    if (options) options->Load();
+    if (texts) texts->LoadLanguage(options ? options->language : 0);
     CreateFonts();
     GameCore::Init();
 }

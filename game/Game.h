@@ -8,7 +8,7 @@
 #include "base/Heap.h"
 #include "base/Point.h"
 #include "world/LevelState.h"
-#include "world/WorldContext.h"
+#include "screens/ScreenContext.h"
 
 class MathTables;
 class ScreenManager;
@@ -23,23 +23,23 @@ class SoundEffect;
 class SoundSpeaker;
 class SoundMusic;
 
-class GameBase : public WorldContext {
+class GameBase : public ScreenContext {
 public:
     GameBase();
     virtual ~GameBase();
 
     virtual void Init() = 0;
-    virtual void StartWorld(int32_t mode, const char* packName) = 0;
+    void StartWorld(int32_t mode, const char* packName) override = 0;
     virtual void Draw();
     virtual void Update();
     virtual bool StylusDown(Point p);
     virtual bool StylusMove(Point p);
     virtual bool StylusUp(Point p);
-    virtual bool SavedGameExists(int32_t slot);
+    bool SavedGameExists(int32_t slot) override;
     virtual void SavedGameFileName(int32_t slot, char* out);
-    virtual void SavedGameDescription(int32_t slot, char* out);
-    virtual void LoadGame(int32_t slot);
-    virtual void SaveGame(int32_t slot, const char* description);
+    void SavedGameDescription(int32_t slot, char* out) override;
+    void LoadGame(int32_t slot) override;
+    void SaveGame(int32_t slot, const char* description) override;
 
     // Appends a line through the log; nothing when the log is missing.
     void Log(const char* text) override;
@@ -62,6 +62,13 @@ public:
     ScreenManager* Screens() const override { return screens; }
     LevelState* Level() const override { return levelState; }
     WorldScreen* CreateInGameScreen(World* world) override;
+    void PushTitleScreen() override;
+    void PushLevelCompleteScreen() override;
+    Options* Settings() const override { return options; }
+    TextTable* Texts() const override { return texts; }
+    World* CurrentWorld() const override { return world; }
+    void RequestQuit() override { quitRequest = 1; }
+    void ApplyVolumes() override;
 
     // The player's upside-down display switch (upright while no options exist).
     bool UpsideDown() const;

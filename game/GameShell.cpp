@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "files/Options.h"
 #include "files/Text.h"
 #include "game/Game.h"
 #include "graphics/PixelBuffer.h"
@@ -10,6 +11,7 @@
 #include "platform/Backlight.h"
 #include "platform/Display.h"
 #include "platform/InstallPath.h"
+#include "screens/frontend/IntroScreen.h"
 #include "sim/Structure.h"
 #include "ui/ScreenManager.h"
 #include "world/LevelState.h"
@@ -71,13 +73,10 @@ bool GameShell::StartUp() {
 
     if (levelStart) {
         if (!StartLevel(*levelStart)) return false;
-    } else {
-        // Intro hook: the intro screen, with its pictures enabled, is pushed on
-        // the screen manager here once screens exist.
+    } else if (gGame->screens) {
+        gGame->screens->Push(new IntroScreen(gGame, true));
     }
-
-    // Options hook: the options are loaded from options.dat once more here once
-    // Options exist.
+    if (gGame->options) gGame->options->Load();
     return true;
 }
 

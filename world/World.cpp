@@ -340,9 +340,9 @@ void World::UpdateWind() {
 }
 
 void World::ShowTitle() {
-    // Pushes the title screen once the front-end screens exist.
+    if (application) application->PushTitleScreen();
 }
 
 void World::ShowLevelComplete() {
-    // Pushes the level complete screen once the in-game screens exist.
+    if (application) application->PushLevelCompleteScreen();
 }

@@ -18,6 +18,10 @@ public:
     // The in-game screen for the world's mode (the bridge screen in mode 0,
     // the tower screen otherwise), owned by the world; nullptr when none.
     virtual WorldScreen* CreateInGameScreen(World* world) = 0;
+    // A new title screen, or the level complete screen, on the screen
+    // manager: how a game in play ends (the World is destroyed after).
+    virtual void PushTitleScreen() = 0;
+    virtual void PushLevelCompleteScreen() = 0;
 
 protected:
     ~WorldContext() = default;
