@@ -7,8 +7,8 @@
 
 #include "base/Heap.h"
 #include "base/Point.h"
-#include "world/LevelState.h"
 #include "screens/ScreenContext.h"
+#include "world/LevelState.h"
 
 class MathTables;
 class ScreenManager;

@@ -153,6 +153,8 @@ void Steps(GameShell& shell, const ScratchDirectory& dir, SequenceRun& run) {
         shell.OnStylusUp(px, py);
     };
 
+    // Start-up pushed the intro; this walk is about the two screens above.
+    gGame->screens->CloseAll();
     gGame->screens->Push(new MenuScreen(gGame));
     shell.OnFrame();
     shoot("menu.png");

@@ -5,10 +5,10 @@
 
 #include "base/Wrap32.h"
 #include "files/TextIds.h"
+#include "screens/ScreenContext.h"
 #include "world/Map.h"
 #include "world/Train.h"
 #include "world/World.h"
-#include "world/WorldContext.h"
 
 namespace {
 const int32_t kStartTest = 1;
@@ -26,7 +26,7 @@ const int32_t kFailureDelay = 60;      // updates between noticing a failure and
 const int32_t kResultRefreshMask = 31; // the panel's figures are rebuilt every 32 updates
 }  // namespace
 
-BridgeScreen::BridgeScreen(WorldContext* game, World* world) : InGameScreen(game, world) {
+BridgeScreen::BridgeScreen(ScreenContext* game, World* world) : InGameScreen(game, world) {
     menuShown = 0;
     briefingShown = 0;
     failSeen = 0;

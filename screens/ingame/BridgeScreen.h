@@ -7,7 +7,7 @@
 
 class BridgeScreen : public InGameScreen {
 public:
-    BridgeScreen(WorldContext* game, World* world);
+    BridgeScreen(ScreenContext* game, World* world);
     ~BridgeScreen() override;
 
     void Refresh() override;

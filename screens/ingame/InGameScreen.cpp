@@ -9,6 +9,7 @@
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
+#include "screens/ScreenContext.h"
 #include "screens/ingame/MessageBox.h"
 #include "sim/Structure.h"
 #include "ui/HintLabel.h"
@@ -22,7 +23,6 @@
 #include "world/Map.h"
 #include "world/UndoHistory.h"
 #include "world/World.h"
-#include "world/WorldContext.h"
 
 namespace {
 const int32_t kLargeFont = 0;
@@ -44,7 +44,7 @@ const int32_t kDelete = 2;
 int32_t ToolRow(const World* world, int32_t tool) { return world && world->tool == tool ? 46 : 16; }
 }  // namespace
 
-InGameScreen::InGameScreen(WorldContext* game, World* world) : WorldScreen(game), world(world) {
+InGameScreen::InGameScreen(ScreenContext* game, World* world) : WorldScreen(game), world(world) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     levelInfoArt = new Bitmap(surface);
     if (levelInfoArt) levelInfoArt->LoadFromFile(game, "HUD\\LevelInfo.tga");
@@ -60,7 +60,7 @@ InGameScreen::~InGameScreen() {
     hudIcons = nullptr;
 }
 
-WorldContext* InGameScreen::Context() const { return static_cast<WorldContext*>(game); }
+ScreenContext* InGameScreen::Context() const { return static_cast<ScreenContext*>(game); }
 
 void InGameScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
     if (!world) return;

@@ -8,7 +8,7 @@
 
 class Bitmap;
 class World;
-class WorldContext;
+class ScreenContext;
 
 class InGameScreen : public WorldScreen {
 public:
@@ -23,7 +23,7 @@ public:
     static const int32_t kMaterialBox = 1007;
     static const int32_t kUndo = 1008;
 
-    InGameScreen(WorldContext* game, World* world);
+    InGameScreen(ScreenContext* game, World* world);
     ~InGameScreen() override;
 
     // The tool, zoom, material and undo commands (1002 to 1008).
@@ -55,7 +55,7 @@ public:
 
 protected:
     // The Game as the World's layer sees it (the screen is always built from one).
-    WorldContext* Context() const;
+    ScreenContext* Context() const;
     // The top bar both derived screens open their Rebuild with: the tool bar
     // and test button while building, the stop button while testing, then
     // the menu and zoom buttons.

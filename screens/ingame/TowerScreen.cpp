@@ -9,11 +9,11 @@
 #include "graphics/Line.h"
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
+#include "screens/ScreenContext.h"
 #include "sim/Structure.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/World.h"
-#include "world/WorldContext.h"
 
 namespace {
 const int32_t kStartTest = 1;
@@ -49,7 +49,7 @@ void FormatWithNumber(char* out, int32_t size, const char* text, int32_t value) 
 }
 }  // namespace
 
-TowerScreen::TowerScreen(WorldContext* game, World* world) : InGameScreen(game, world) {
+TowerScreen::TowerScreen(ScreenContext* game, World* world) : InGameScreen(game, world) {
     briefingShown = 0;
     markerTop = 0;
     markerSpeed = 0;

@@ -11,7 +11,7 @@ public:
     // Frames of testing before a tower is judged.
     static const int32_t kTestFrames = 250;
 
-    TowerScreen(WorldContext* game, World* world);
+    TowerScreen(ScreenContext* game, World* world);
     ~TowerScreen() override;
 
     void Refresh() override;
