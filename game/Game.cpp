@@ -2,11 +2,14 @@
 // frame and stylus forwarding, saved-game names.
 #include "game/Game.h"
 
+#include <cstdio>
+
 #include "base/Log.h"
 #include "base/Ticks.h"
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
 #include "files/Options.h"
+#include "files/PlayerFiles.h"
 #include "files/Text.h"
 #include "files/TextTable.h"
 #include "files/WadArchive.h"
@@ -19,14 +22,67 @@
 #include "screens/ingame/TowerScreen.h"
 #include "sim/MathTables.h"
 #include "ui/ScreenManager.h"
+#include "world/GamePacks.h"
 #include "world/World.h"
 
 Game* gGame = nullptr;
 
 namespace {
 const int32_t kSavedGameVersion = 102;
-const int32_t kSavedTextSize = 20;   // description and pack name in a saved game
+const int32_t kPackNameVersion = 101;   // the first with a pack name
+const int32_t kSavedTextSize = 20;      // description and pack name in a saved game
+const int32_t kSavedGameHeaderSize = 48;
+
+struct SavedGameHeader {
+    int32_t version;
+    int32_t storedMode;   // as the file has it
+    int32_t mode;         // the pack's
+    char packName[kSavedTextSize + 1];
+    int32_t bodyOffset;
+};
+
+// Reads the header up to the body; nullptr when it can be loaded, else what is
+// wrong with it.
+const char* ReadSavedGameHeader(FileReader& reader, SavedGameHeader* header) {
+    *header = SavedGameHeader{};
+    if (reader.BytesLeft() < 4) return "ends before its version";
+    header->version = reader.ReadS32();
+    if (header->version > kSavedGameVersion) return "is of an unknown version";
+    int32_t used = 4;
+    if (header->version > kPackNameVersion) {
+        char description[kSavedTextSize];
+        if (reader.BytesLeft() < kSavedTextSize) return "ends inside its description";
+        reader.ReadBytes(description, kSavedTextSize);
+        used += kSavedTextSize;
+    }
+    if (reader.BytesLeft() < 4) return "ends before its mode";
+    header->storedMode = reader.ReadS32();
+    used += 4;
+    if (header->version < kPackNameVersion) {
+        CopyText(header->packName, header->storedMode != 0 ? "Towers.exp" : "Bridges.exp");
+    } else {
+        if (reader.BytesLeft() < kSavedTextSize) return "ends inside its pack name";
+        // A name that fills all 20 bytes matches no pack.
+        reader.ReadBytes(header->packName, kSavedTextSize);
+        used += kSavedTextSize;
+    }
+    if (!ModeOfPack(header->packName, &header->mode)) return "names no level pack of the game";
+    header->bodyOffset = used;
+    return nullptr;
 }
+
+void LogLoadRefused(GameBase* game, const char* fileName, const char* problem) {
+    char line[512];
+    std::snprintf(line, sizeof line, "GameCore::LoadGame() %s: %s; the game in play is kept", fileName, problem);
+    game->Log(line);
+}
+
+void LogSaveFailure(GameBase* game, const char* fileName, const char* problem) {
+    char line[512];
+    std::snprintf(line, sizeof line, "GameCore::SaveGame() %s: %s", fileName, problem);
+    game->Log(line);
+}
+}  // namespace
 
 // ---- GameBase
 
@@ -160,9 +216,8 @@ bool GameBase::StylusUp(Point p) {
 
 bool GameBase::SavedGameExists(int32_t slot) {
     char name[256];
-    SavedGameFileName(slot, name);
     FileReader reader(this);
-    bool exists = reader.Open(name, true);
+    bool exists = SavedGamePath(slot, name) && reader.Open(name, true);
     reader.Close();
     return exists;
 }
@@ -170,6 +225,12 @@ bool GameBase::SavedGameExists(int32_t slot) {
 void GameBase::SavedGameFileName(int32_t slot, char* out) {
     CopyText(out, "SavedGame");
     FormatDecimal(out + TextLength(out), slot);
+}
+
+bool GameBase::SavedGamePath(int32_t slot, char* out) {
+    char name[256];
+    SavedGameFileName(slot, name);
+    return PlayerFileName(name, out, 256);
 }
 
 void GameBase::SavedGameDescription(int32_t slot, char* out) { SavedGameFileName(slot, out); }
@@ -215,66 +276,106 @@ void GameCore::StartWorld(int32_t mode, const char* packName) {
 
 void GameCore::SavedGameDescription(int32_t slot, char* out) {
     char name[256];
-    SavedGameFileName(slot, name);
+    SavedGameFileName(slot, out);
     FileReader reader(this);
-    reader.Open(name, true);   // a file that does not open reads as zeros: version 0
+    // A file that does not open reads as zeros: version 0, so its file name.
+    if (SavedGamePath(slot, name)) reader.Open(name, true);
     int32_t version = reader.ReadS32();
-    if (version < 102) {
-        CopyText(out, name);
-    } else {
-        reader.ReadBytes(out, 20);
-        out[20] = 0;   // a description that fills all 20 bytes still ends
+    if (version >= kSavedGameVersion) {
+        // Never more than the 20 bytes, terminated or not; a file cut short
+        // hands out zeros past its end.
+        reader.ReadBytes(out, kSavedTextSize);
+        out[kSavedTextSize] = 0;
     }
     reader.Close();
 }
 
 void GameCore::LoadGame(int32_t slot) {
+    char fileName[256];
     char name[256];
-    SavedGameFileName(slot, name);
+    SavedGameFileName(slot, fileName);
+    FileReader check(this);
+    if (!SavedGamePath(slot, name) || !check.Open(name, true)) {
+        LogLoadRefused(this, fileName, "does not open");
+        return;
+    }
+    // Everything that decides whether the game can load is read and checked
+    // before the game in play is given up: a damaged file leaves it as it was.
+    SavedGameHeader header;
+    const char* problem = ReadSavedGameHeader(check, &header);
+    int32_t level = 0;
+    if (!problem) {
+        if (check.BytesLeft() < 4) {
+            problem = "ends before its level number";
+        } else {
+            level = check.ReadS32();
+            int32_t levels = PackLevelCount(this, header.packName);
+            if (levels < 0) {
+                problem = "names a level pack that does not open";
+            } else if (level < 0 || level >= levels) {
+                problem = "names a level the pack does not have";
+            }
+        }
+    }
+    check.Close();
+    if (problem) {
+        LogLoadRefused(this, fileName, problem);
+        return;
+    }
+    if (header.storedMode != header.mode) {
+        char line[512];
+        std::snprintf(line, sizeof line, "GameCore::LoadGame() %s: mode %d does not match %s, playing mode %d",
+                      fileName, (int)header.storedMode, header.packName, (int)header.mode);
+        Log(line);
+    }
+
     FileReader reader(this);
-    // A slot that does not open changes nothing: the game in play is kept
-    // rather than replaced by an empty one.
-    if (!reader.Open(name, true)) return;
+    if (!reader.Open(name, true)) {
+        LogLoadRefused(this, fileName, "does not open");
+        return;
+    }
     delete world;
     world = nullptr;
-
-    int32_t version = reader.ReadS32();
-    if (version > 101) {
-        char description[kSavedTextSize];
-        reader.ReadBytes(description, kSavedTextSize);
-    }
-    int32_t mode = reader.ReadS32();
-    char packName[kSavedTextSize + 1] = {};
-    // Version 101 has a pack name and no description.
-    if (version < 101) {
-        CopyText(packName, mode != 0 ? "Towers.exp" : "Bridges.exp");
-    } else {
-        reader.ReadBytes(packName, kSavedTextSize);
-    }
     if (screens) screens->CloseAll();
-    StartWorld(mode, packName);
-    if (world) world->ReadSavedBody(reader);
+    StartWorld(header.mode, header.packName);
+    uint8_t skipped[kSavedGameHeaderSize];
+    reader.ReadBytes(skipped, header.bodyOffset);
+    if (world && !world->ReadSavedBody(reader)) {
+        char line[512];
+        std::snprintf(line, sizeof line, "GameCore::LoadGame() %s: construction damaged, level %d loaded without it",
+                      fileName, (int)level);
+        Log(line);
+    }
     reader.Close();
 }
 
 void GameCore::SaveGame(int32_t slot, const char* description) {
-    // Nothing to save without a level in play.
-    if (!world) return;
+    char fileName[256];
+    SavedGameFileName(slot, fileName);
+    // A file that could not be loaded back is never written over a good one.
+    int32_t packMode = 0;
+    if (!world || !world->structure || !ModeOfPack(world->packName, &packMode)) {
+        LogSaveFailure(this, fileName, "no level of the game's packs in play");
+        return;
+    }
     char name[256];
-    SavedGameFileName(slot, name);
     FileWriter writer(this);
     // The writer replaces the file whole or not at all.
-    if (!writer.Open(name, false)) return;
+    if (!SavedGamePath(slot, name) || !writer.Open(name, false)) {
+        LogSaveFailure(this, fileName, "cannot be created");
+        return;
+    }
+    // At most 19 characters, so the description always ends inside its 20 bytes.
     char text[kSavedTextSize] = {};
-    for (int32_t i = 0; description && i < kSavedTextSize && description[i]; i++) text[i] = description[i];
+    for (int32_t i = 0; description && i < kSavedTextSize - 1 && description[i]; i++) text[i] = description[i];
+    char pack[kSavedTextSize] = {};
+    for (int32_t i = 0; i < kSavedTextSize - 1 && world->packName[i]; i++) pack[i] = world->packName[i];
     writer.WriteU32(kSavedGameVersion);
     writer.WriteBytes(text, kSavedTextSize);
     writer.WriteU32((uint32_t)world->mode);
-    char pack[kSavedTextSize] = {};
-    for (int32_t i = 0; i < kSavedTextSize - 1 && world->packName[i]; i++) pack[i] = world->packName[i];
     writer.WriteBytes(pack, kSavedTextSize);
     world->WriteSavedBody(writer);
-    writer.Close();
+    if (!writer.Close()) LogSaveFailure(this, fileName, "could not be written; the old file is kept");
 }
 
 // ---- Game
@@ -300,6 +401,8 @@ Game::~Game() {
 
 void Game::Init() {
     if (options) options->Load();
+    // Loading the options sets the volumes they hold.
+    ApplyVolumes();
     if (texts) texts->LoadLanguage(options ? options->language : 0);
     CreateFonts();
     GameCore::Init();

@@ -37,6 +37,9 @@ public:
     virtual bool StylusUp(Point p);
     bool SavedGameExists(int32_t slot) override;
     virtual void SavedGameFileName(int32_t slot, char* out);
+    // The slot's file name as the player's files are named (out holds 256
+    // bytes); false when it cannot be named.
+    bool SavedGamePath(int32_t slot, char* out);
     void SavedGameDescription(int32_t slot, char* out) override;
     void LoadGame(int32_t slot) override;
     void SaveGame(int32_t slot, const char* description) override;

@@ -77,6 +77,7 @@ bool GameShell::StartUp() {
         gGame->screens->Push(new IntroScreen(gGame, true));
     }
     if (gGame->options) gGame->options->Load();
+    gGame->ApplyVolumes();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // picture of its own size and saved as "Photograph.tga".
 #include "world/Map.h"
 
+#include "files/PlayerFiles.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
 #include "graphics/TgaWriter.h"
@@ -51,7 +52,8 @@ bool Map::TakePhotograph() {
     if (world->train) world->train->Draw();
     if (world->structure) DrawStructureBeams(*world, *world->structure);
     DrawFront();
-    bool saved = SaveTga(*surface, game, "Photograph.tga");
+    char name[256];
+    bool saved = PlayerFileName("Photograph.tga", name, sizeof name) && SaveTga(*surface, game, name);
 
     surface->colourBuffer = backBuffer;
     surface->width = backWidth;

@@ -4,6 +4,7 @@
 
 #include "files/FileReader.h"
 #include "files/FileWriter.h"
+#include "files/PlayerFiles.h"
 #include "files/Text.h"
 #include "sim/Structure.h"
 #include "world/LevelState.h"
@@ -36,22 +37,24 @@ void World::StructureFileName(const char* packName, int32_t levelIndex, char* ou
 
 bool World::SaveStructureFile() {
     if (!structure) return false;
+    char fileName[256];
     char name[256];
-    StructureFileName(packName, LevelIndex(application), name);
+    StructureFileName(packName, LevelIndex(application), fileName);
     FileWriter writer(application);
-    if (!writer.Open(name, false)) return false;
+    if (!PlayerFileName(fileName, name, sizeof name) || !writer.Open(name, false)) return false;
     structure->Write(writer);
     return writer.Close();
 }
 
 bool World::LoadStructureFile() {
     if (!structure) return false;
+    char fileName[256];
     char name[256];
-    StructureFileName(packName, LevelIndex(application), name);
+    StructureFileName(packName, LevelIndex(application), fileName);
     FileReader reader(application);
     // A missing or damaged file leaves the level as it loaded (its anchors,
     // reset) rather than reading zeros into an empty structure.
-    bool loaded = reader.Open(name, false) && structure->Read(reader);
+    bool loaded = PlayerFileName(fileName, name, sizeof name) && reader.Open(name, false) && structure->Read(reader);
     reader.Close();
     if (!loaded) KeepAnchorsOnly(structure);
     return loaded;

@@ -1,0 +1,266 @@
+// Saved games through the real Game: a save and a load give back the level,
+// the construction and the mode; damaged files are refused (leaving the game
+// in play and its screens alone) or load what they can, with a log line.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "game/Game.h"
+#include "sim/Structure.h"
+#include "tests/WorldTestGame.h"
+#include "ui/Screen.h"
+#include "ui/ScreenManager.h"
+#include "world/LevelState.h"
+#include "world/World.h"
+
+namespace {
+const char* kBridges = "Bridges.exp";
+const char* kTowers = "Towers.exp";
+const int32_t kLevels = 3;
+
+std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A text in its 20 bytes, padded with zeros (or cut to exactly 20, unterminated).
+std::vector<uint8_t> Field(const std::string& text) {
+    std::vector<uint8_t> v(text.begin(), text.end());
+    v.resize(20, 0);
+    return v;
+}
+
+// Keeps every line the log writes, however many.
+class CapturedLog : public LogFile {
+public:
+    explicit CapturedLog(std::string* lines) : lines(lines) {}
+    bool Open(const char*, bool) override { return true; }
+    bool WriteBytes(const void* source, int32_t n) override {
+        lines->append((const char*)source, (size_t)n);
+        return true;
+    }
+    bool Close() override { return true; }
+    std::string* lines;
+};
+
+class SavedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PackBuilder pack = SamplePack(kLevels);
+        t.WritePack(kBridges, pack);
+        t.WritePack(kTowers, pack);
+        delete t.game->log;
+        t.game->log = new Log(new CapturedLog(&logged));
+        t.game->log->Open("ZEBLog.txt");
+    }
+    void TearDown() override {
+        delete t.game->log;
+        t.game->log = nullptr;
+    }
+
+    World* world() const { return t.game->world; }
+    Structure* structure() const { return t.game->world->structure; }
+    int32_t Level() const { return t.game->levelState ? t.game->levelState->levelIndex : -1; }
+    int32_t ScreenCount() const { return t.game->screens->screens.count; }
+
+    // A free joint right of the first anchor, joined to two anchors by beams of materials 0 and 1.
+    void Build() {
+        Vec2 bank = structure()->joints[0].homePos;
+        int32_t j = structure()->AddJoint(Vec2{bank.x + 20 * 512, bank.y + 8 * 512});
+        ASSERT_TRUE(structure()->AddBeam(0, j, 0));
+        ASSERT_TRUE(structure()->AddBeam(j, 2, 1));
+    }
+
+    // A game in play the way the player leaves it to load another: a level
+    // and a screen over it.
+    void PlaySomething() {
+        t.game->screens->CloseAll();
+        t.Start(0, kBridges);
+        world()->GoToLevel(1);
+        t.game->screens->Push(new Screen(t.game));
+    }
+
+    // The lines logged from here on.
+    void OpenLog() { logged.clear(); }
+    std::string Logged() const { return logged; }
+
+    WorldTestGame t;
+    std::string logged;
+};
+}  // namespace
+
+TEST_F(SavedGameTest, SaveThenLoadRestoresLevelConstructionAndMode) {
+    t.Start(1, kTowers);
+    world()->GoToLevel(2);
+    Build();
+    const std::vector<Joint> joints(structure()->joints, structure()->joints + structure()->jointCount);
+    const std::vector<Beam> beams(structure()->beams, structure()->beams + structure()->beamCount);
+    t.game->SaveGame(3, "Tall tower");
+
+    std::vector<uint8_t> file = t.dir.Read("SavedGame3");
+    ASSERT_GT(file.size(), 56u);
+    std::vector<uint8_t> header(file.begin(), file.begin() + 56);
+    EXPECT_EQ(header, Join(Join(Join(Bytes().S32(102).v, Field("Tall tower")), Bytes().S32(1).v),
+                           Join(Field(kTowers), Bytes().S32(2).S32(1000).v)));
+
+    PlaySomething();
+    t.game->LoadGame(3);
+    ASSERT_NE(world(), nullptr);
+    EXPECT_EQ(ScreenCount(), 0);   // every screen closed
+    EXPECT_EQ(world()->mode, 1);
+    EXPECT_STREQ(world()->packName, kTowers);
+    EXPECT_EQ(world()->train, nullptr);
+    EXPECT_EQ(Level(), 2);
+    ASSERT_EQ(structure()->jointCount, joints.size());
+    ASSERT_EQ(structure()->beamCount, beams.size());
+    for (size_t i = 0; i < joints.size(); i++) {
+        EXPECT_EQ(structure()->joints[i].homePos.x, joints[i].homePos.x) << i;
+        EXPECT_EQ(structure()->joints[i].homePos.y, joints[i].homePos.y) << i;
+    }
+    for (size_t i = 0; i < beams.size(); i++) {
+        EXPECT_EQ(structure()->beams[i].jointA, beams[i].jointA) << i;
+        EXPECT_EQ(structure()->beams[i].jointB, beams[i].jointB) << i;
+        EXPECT_EQ(structure()->beams[i].material, beams[i].material) << i;
+    }
+    EXPECT_FALSE(world()->IsSimulating());
+
+    char description[256];
+    t.game->SavedGameDescription(3, description);
+    EXPECT_STREQ(description, "Tall tower");
+}
+
+TEST_F(SavedGameTest, SavingNeedsALevelInPlayAndEndsTheDescriptionInsideItsBytes) {
+    t.Start(0, kBridges);
+    t.game->SaveGame(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    std::vector<uint8_t> good = t.dir.Read("SavedGame1");
+    ASSERT_GE(good.size(), 48u);
+    EXPECT_EQ(std::vector<uint8_t>(good.begin() + 4, good.begin() + 24), Field("ABCDEFGHIJKLMNOPQRS"));
+    char description[256];
+    t.game->SavedGameDescription(1, description);
+    EXPECT_STREQ(description, "ABCDEFGHIJKLMNOPQRS");
+
+    // With no level in play there is nothing to save: the good file stays.
+    delete t.game->world;
+    t.game->world = nullptr;
+    OpenLog();
+    t.game->SaveGame(1, "Empty");
+    EXPECT_EQ(t.dir.Read("SavedGame1"), good);
+    EXPECT_NE(Logged().find("GameCore::SaveGame() SavedGame1"), std::string::npos);
+    t.game->SaveGame(2, "Empty");
+    EXPECT_FALSE(t.dir.Exists("SavedGame2"));
+}
+
+TEST_F(SavedGameTest, DamagedFilesAreRefusedOrLoadWhatTheyCan) {
+    t.Start(1, kTowers);
+    world()->GoToLevel(2);
+    Build();
+    t.game->SaveGame(1, "Good");
+    std::vector<uint8_t> good = t.dir.Read("SavedGame1");
+    ASSERT_GT(good.size(), 52u);
+    const std::vector<uint8_t> block(good.begin() + 52, good.end());
+    auto body = [&](int32_t level) { return Join(Bytes().S32(level).v, block); };
+    auto v102 = [&](const std::string& description, int32_t mode, const std::string& pack) {
+        return Join(Join(Join(Bytes().S32(102).v, Field(description)), Bytes().S32(mode).v), Field(pack));
+    };
+    auto cut = [](std::vector<uint8_t> v, size_t n) {
+        v.resize(n);
+        return v;
+    };
+
+    const int32_t kRefused = -1;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        int32_t mode;     // the mode it loads in, or kRefused
+        const char* pack;
+        int32_t beams;    // beams of the construction loaded
+        const char* logged;
+    } cases[] = {
+        {"an empty file", {}, kRefused, nullptr, 0, "ends before its version"},
+        {"cut inside the description", cut(good, 14), kRefused, nullptr, 0, "ends inside its description"},
+        {"cut before the mode", cut(good, 24), kRefused, nullptr, 0, "ends before its mode"},
+        {"cut inside the pack name", cut(good, 40), kRefused, nullptr, 0, "ends inside its pack name"},
+        {"cut before the level number", cut(good, 50), kRefused, nullptr, 0, "ends before its level number"},
+        {"an unknown version", Join(Join(Bytes().S32(103).v, cut(good, 48)), body(2)), kRefused, nullptr, 0,
+         "unknown version"},
+        {"a pack of no game mode", Join(v102("x", 1, "Bogus.exp"), body(0)), kRefused, nullptr, 0,
+         "names no level pack"},
+        {"a pack name filling its 20 bytes", Join(v102("x", 1, "Towers.expTowers.exp"), body(0)), kRefused, nullptr, 0,
+         "names no level pack"},
+        {"a pack that is not there", Join(v102("x", 0, "Suspension.exp"), body(0)), kRefused, nullptr, 0,
+         "does not open"},
+        {"level -1", Join(v102("x", 1, kTowers), body(-1)), kRefused, nullptr, 0, "does not have"},
+        {"the level past the pack's last", Join(v102("x", 1, kTowers), body(kLevels)), kRefused, nullptr, 0,
+         "does not have"},
+        {"an absurd level", Join(v102("x", 1, kTowers), body(0x7FFFFFFF)), kRefused, nullptr, 0, "does not have"},
+        {"a description without its end", Join(v102("ABCDEFGHIJKLMNOPQRST", 1, kTowers), body(2)), 1, kTowers, 2,
+         nullptr},
+        {"a mode that is not the pack's: the pack's is played", Join(v102("x", 0, kTowers), body(2)), 1, kTowers, 2,
+         "mode 0 does not match Towers.exp"},
+        {"version 101 with a stray mode", Join(Join(Bytes().S32(101).S32(7).v, Field(kTowers)), body(2)), 1, kTowers,
+         2, "mode 7 does not match"},
+        {"version 100: mode 3 plays the towers", Join(Bytes().S32(100).S32(3).v, body(2)), 1, kTowers, 2,
+         "mode 3 does not match"},
+        {"version 100: mode 0 plays the bridges", Join(Bytes().S32(100).S32(0).v, body(1)), 0, kBridges, 2, nullptr},
+        {"a damaged construction: the level with its anchors",
+         Join(v102("x", 1, kTowers), Bytes().S32(2).S32(1000).S32(5000).S32(3).v), 1, kTowers, 0,
+         "construction damaged"},
+        {"a construction cut short", cut(good, good.size() - 4), 1, kTowers, 0, "construction damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dir.Write("SavedGame1", c.file);
+        PlaySomething();
+        World* before = world();
+        OpenLog();
+        t.game->LoadGame(1);
+        std::string log = Logged();
+        if (c.logged) {
+            EXPECT_NE(log.find(std::string("GameCore::LoadGame() SavedGame1")), std::string::npos) << log;
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("GameCore::LoadGame()"), std::string::npos) << log;
+        }
+        if (c.mode == kRefused) {
+            EXPECT_EQ(world(), before);
+            EXPECT_EQ(Level(), 1);
+            EXPECT_EQ(ScreenCount(), 1);
+            continue;
+        }
+        ASSERT_NE(world(), nullptr);
+        EXPECT_EQ(ScreenCount(), 0);
+        EXPECT_EQ(world()->mode, c.mode);
+        EXPECT_EQ(world()->train != nullptr, c.mode == 0);
+        EXPECT_STREQ(world()->packName, c.pack);
+        EXPECT_EQ(structure()->beamCount, (uint32_t)c.beams);
+        EXPECT_GE(structure()->jointCount, structure()->anchorCount);
+    }
+    t.game->screens->CloseAll();
+}
+
+TEST_F(SavedGameTest, DescriptionsOfDamagedFilesStayInsideTheirTwentyBytes) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* description;
+    } cases[] = {
+        {"no terminator", Join(Bytes().S32(102).v, std::vector<uint8_t>(40, 'A')), "AAAAAAAAAAAAAAAAAAAA"},
+        {"cut inside the description", Bytes().S32(102).Text("Half", false).v, "Half"},
+        {"cut after the version", Bytes().S32(102).v, ""},
+        {"an unknown version shows its bytes too", Join(Bytes().S32(250).v, std::vector<uint8_t>(30, 'B')),
+         "BBBBBBBBBBBBBBBBBBBB"},
+        {"an older version shows the file name", Bytes().S32(101).S32(0).Text("Bridges.exp").v, "SavedGame2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dir.Write("SavedGame2", c.file);
+        char out[256];
+        for (char& ch : out) ch = 'X';
+        t.game->SavedGameDescription(2, out);
+        EXPECT_STREQ(out, c.description);
+        for (int32_t i = 21; i < 256; i++) ASSERT_EQ(out[i], 'X') << i;
+    }
+}
