@@ -4,12 +4,19 @@
 
 #include "ui/Screen.h"
 
+class Bitmap;
 class ScreenContext;
+class Widget;
 
 class ScreenOptions : public Screen {
 public:
     explicit ScreenOptions(ScreenContext* game);
     ~ScreenOptions() override;
 
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    void HasFadedOut() override;
+
     ScreenContext* context;
+    int32_t choice = 0;
+    Bitmap* background = nullptr;   // owned
 };

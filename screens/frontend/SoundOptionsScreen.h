@@ -4,12 +4,25 @@
 
 #include "ui/Screen.h"
 
+class Bitmap;
 class ScreenContext;
+class Widget;
 
 class SoundOptionsScreen : public Screen {
 public:
     explicit SoundOptionsScreen(ScreenContext* game);
     ~SoundOptionsScreen() override;
 
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    void HasFadedOut() override;
+
     ScreenContext* context;
+    int32_t command = 0;            // 5 once the player has left
+    Bitmap* background = nullptr;   // owned
+    Bitmap* upArrow = nullptr;      // owned
+    Bitmap* downArrow = nullptr;    // owned
+
+private:
+    // Anew after every change, so the numbers and the arrows' enabled state follow.
+    void BuildWidgets();
 };

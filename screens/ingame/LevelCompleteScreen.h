@@ -4,12 +4,19 @@
 
 #include "ui/Screen.h"
 
+class Bitmap;
 class ScreenContext;
+class Widget;
 
 class LevelCompleteScreen : public Screen {
 public:
     explicit LevelCompleteScreen(ScreenContext* game);
     ~LevelCompleteScreen() override;
 
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    void HasFadedOut() override;
+
     ScreenContext* context;
+    Bitmap* picture = nullptr;   // owned
+    int32_t choice = 0;
 };
