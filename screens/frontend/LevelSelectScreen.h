@@ -1,15 +1,50 @@
-// The level selection: every level whose structure file exists, in a list.
+// The level selection: every level of the three packs whose structure file
+// exists, by name, in a scrolling list; a chosen line starts that level.
 #pragma once
 #include <cstdint>
 
+#include "ui/ListSource.h"
 #include "ui/Screen.h"
 
+class Bitmap;
+class ListBox;
 class ScreenContext;
 
-class LevelSelectScreen : public Screen {
+class LevelSelectScreen : public Screen, public ListSource {
 public:
+    static const int32_t kMaxEntries = 100;
+    static const int32_t kLevelsPerPack = 20;
+
+    struct LevelEntry {
+        char name[200];
+        char levelFileName[200];
+        char packName[20];
+        int32_t mode;    // 0 the train modes, 1 the tower mode
+        int32_t index;   // within the pack, from 0
+    };
+
     explicit LevelSelectScreen(ScreenContext* game);
     ~LevelSelectScreen() override;
 
+    // Back (id 1) uncovers the main menu.
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Closes every screen and starts the selected level.
+    void HasFadedOut() override;
+    // Starts the level once one is chosen; the list box below is not updated.
+    void Update() override;
+
+    void DrawItem(int32_t index, int32_t x, int32_t y) override;
+    void ItemChosen(int32_t index) override;
+
     ScreenContext* context;
+    Bitmap* background = nullptr;   // owned
+    ListBox* list = nullptr;        // owned as a child
+    LevelEntry entries[kMaxEntries] = {};
+    int32_t count = 0;
+    int32_t selected = -1;
+
+private:
+    // Adds a line for each level of the pack whose structure file opens,
+    // loose or from the archive.
+    void AddPresentLevels(const char* packName, const char* namePrefix, int32_t mode);
 };

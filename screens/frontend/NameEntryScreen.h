@@ -1,4 +1,5 @@
-// The on-screen keyboard that edits a text in place.
+// The on-screen keyboard that edits a text in place: three rows of keys and
+// the close, delete and key-set commands.
 #pragma once
 #include <cstdint>
 
@@ -8,8 +9,27 @@ class ScreenContext;
 
 class NameEntryScreen : public Screen {
 public:
+    // The text belongs to the opener and must hold limit + 1 bytes. The
+    // keyboard sits at (x, y), moved left and up to stay on the surface.
     NameEntryScreen(ScreenContext* game, int32_t x, int32_t y, char* text, int32_t limit);
     ~NameEntryScreen() override;
 
+    // The panel and the labels, then the keys.
+    void Draw() override;
+    // A key appends at once; anything else goes to the command labels.
+    bool StylusDown(int32_t x, int32_t y) override;
+    // The first stylus-up after a tap that hit nothing closes the keyboard.
+    void StylusUp() override;
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+
     ScreenContext* context;
+    char* text = nullptr;   // not owned
+    int32_t limit = 0;
+    // Raised by every stylus-up, lowered by every key or command: it reaches
+    // 2 only on the stylus-up of a tap that hit nothing here.
+    int32_t pendingTaps = 0;
+    const char* rows[3] = {};
+
+private:
+    void UseKeys(const char* const* keySet);
 };

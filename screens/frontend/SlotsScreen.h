@@ -1,15 +1,32 @@
-// The four saved-game slots, for saving or loading; the description to save.
+// The four saved-game slots, for saving the game in play or loading one; in
+// save mode also the description to save, typed on the on-screen keyboard.
 #pragma once
 #include <cstdint>
 
 #include "ui/Screen.h"
 
+class Bitmap;
 class ScreenContext;
 
 class SlotsScreen : public Screen {
 public:
+    static const int32_t kSlots = 4;
+    static const int32_t kTextSize = 20;   // 19 characters and the NUL
+
     SlotsScreen(ScreenContext* game, bool saveMode);
     ~SlotsScreen() override;
 
+    // A slot (2 to 5) or back (1) fades out; 6 opens the keyboard on the description.
+    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Back uncovers the screen below; a slot is saved or loaded after this
+    // screen has closed.
+    void HasFadedOut() override;
+
     ScreenContext* context;
+    char slotTexts[kSlots][kTextSize] = {};
+    // Edited in place by the keyboard, which the description label follows.
+    char description[kTextSize] = {};
+    uint8_t saveMode = 0;
+    int32_t choice = 0;
+    Bitmap* background = nullptr;   // owned
 };

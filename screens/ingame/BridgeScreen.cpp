@@ -6,6 +6,8 @@
 #include "base/Wrap32.h"
 #include "files/TextIds.h"
 #include "screens/ScreenContext.h"
+#include "screens/frontend/SlotsScreen.h"
+#include "ui/ScreenManager.h"
 #include "world/Map.h"
 #include "world/Train.h"
 #include "world/World.h"
@@ -72,7 +74,7 @@ void BridgeScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
         break;
     case kLoad:
     case kSave:
-        // Push the save and load slots screen here (load mode for 7, save mode for 8).
+        manager->Push(new SlotsScreen(Context(), id == kSave));
         menuShown = 0;
         Rebuild();
         break;

@@ -10,7 +10,9 @@
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
 #include "screens/ScreenContext.h"
+#include "screens/frontend/SlotsScreen.h"
 #include "sim/Structure.h"
+#include "ui/ScreenManager.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/World.h"
@@ -123,7 +125,7 @@ void TowerScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
         break;
     case kSave:
     case kLoad:
-        // Push the save and load slots screen here (save mode for 7, load mode for 8).
+        manager->Push(new SlotsScreen(Context(), id == kSave));
         menuShown = 0;
         Rebuild();
         break;

@@ -1,0 +1,308 @@
+// The save and load slots over a real Game with the game's art, texts and
+// level packs: opened from the pause menus in the right mode, slots shown
+// from the saved games, a description typed and saved, a slot loaded, and the
+// back label's margin.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/Options.h"
+#include "files/TextIds.h"
+#include "graphics/Font.h"
+#include "platform/Screenshot.h"
+#include "screens/frontend/NameEntryScreen.h"
+#include "screens/frontend/SlotsScreen.h"
+#include "screens/ingame/BridgeScreen.h"
+#include "screens/ingame/TowerScreen.h"
+#include "tests/WorldTestGame.h"
+#include "ui/Panel.h"
+#include "ui/ScreenManager.h"
+#include "ui/TextLabel.h"
+#include "world/LevelState.h"
+#include "world/World.h"
+#include "world/WorldScreen.h"
+
+namespace {
+const int32_t kShadeWhite = 255;
+const int32_t kShadeGrey = 127;
+
+// Where the screen puts things: the centre of slot n's panel, the description
+// label, the back label's anchor (its right end).
+int32_t SlotY(int32_t n) { return 40 + 32 * (n - 1) + 14; }
+const int32_t kDescriptionX = 125, kDescriptionY = 178;
+const int32_t kBackRight = 315, kBackTop = 219;
+
+// A saved-game header as the game writes it, with no body.
+std::vector<uint8_t> SavedHeader(const std::string& description) {
+    Bytes b;
+    b.S32(102);
+    std::string d = description.substr(0, 20);
+    b.Text(d, false).Fill(20 - d.size(), 0);
+    b.S32(0).Text("Bridges.exp").Fill(20 - 12, 0);
+    return b.v;
+}
+
+class SlotsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"Wad.dat", "Bridges.exp", "Towers.exp"})
+            std::filesystem::copy_file(std::string(BEAMSET_BINARY_DIR "/data/") + name, t.dir.Path(name));
+        t.game->SetBaseDirectory(t.dir.Path().c_str());
+        t.game->Init();
+        ASSERT_NE(t.game->fonts[2], nullptr);
+        // The manager loads the button art on its first push, as the intro
+        // screen makes it do in the game.
+        Screen* first = new Screen(t.game);
+        t.game->screens->Push(first);
+        first->Close();
+    }
+
+    ScreenList& Stack() const { return t.game->screens->screens; }
+    Screen* Top() const { return Stack().count ? Stack().items[Stack().count - 1] : nullptr; }
+    SlotsScreen* Slots() const { return dynamic_cast<SlotsScreen*>(Top()); }
+    NameEntryScreen* Keyboard() const { return dynamic_cast<NameEntryScreen*>(Top()); }
+
+    void Tap(int32_t x, int32_t y) {
+        t.game->StylusDown(Point{x, y});
+        t.game->StylusUp(Point{x, y});
+    }
+    // The pause menu's item at y (80 load, 100 save in both kinds of screen).
+    void ChooseFromPauseMenu(int32_t itemY) {
+        Tap(10, 10);   // the menu button
+        Tap(160, itemY + 8);
+    }
+    // Key i of a row of n keys on the open keyboard.
+    void TapKey(int32_t row, int32_t n, int32_t i) {
+        NameEntryScreen* k = Keyboard();
+        ASSERT_NE(k, nullptr);
+        Tap(k->originX + 120 - ((n * 20) >> 1) + 20 * i, k->originY + 20 * row + 14);
+    }
+    void TapKeyboardDelete() {
+        NameEntryScreen* k = Keyboard();
+        ASSERT_NE(k, nullptr);
+        Tap(k->originX + 44, k->originY + 68);
+    }
+    // The label of slot n (after the background, heading and back label).
+    TextLabel* SlotLabel(SlotsScreen* s, int32_t n) const {
+        return static_cast<TextLabel*>(s->widgets.items[3 + 2 * (n - 1) + 1]);
+    }
+
+    // For looking at by hand: BEAMSET_FRONTEND_SHOTS names a directory.
+    void Shot(const char* name) {
+        const char* dir = std::getenv("BEAMSET_FRONTEND_SHOTS");
+        if (!dir) return;
+        t.game->Draw();
+        WritePng((std::string(dir) + "/" + name + ".png").c_str(), t.pixels.data(), 320, 240, 640);
+    }
+
+    WorldTestGame t;
+};
+
+}  // namespace
+
+TEST_F(SlotsScreenTest, PauseMenusOpenItInTheirMode) {
+    // The tower screen gives the load and save items each other's ids; the
+    // texts, and so the modes, stay where they are.
+    struct Case {
+        int32_t mode;
+        const char* pack;
+        int32_t itemY;
+        bool saveMode;
+    } cases[] = {
+        {0, "Bridges.exp", 80, false},
+        {0, "Bridges.exp", 100, true},
+        {1, "Towers.exp", 80, false},
+        {1, "Towers.exp", 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pack << " item at y " << c.itemY);
+        t.Start(c.mode, c.pack);
+        ChooseFromPauseMenu(c.itemY);
+        SlotsScreen* s = Slots();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->saveMode, c.saveMode ? 1 : 0);
+        EXPECT_EQ(static_cast<TextLabel*>(s->widgets.items[1])->textId, c.saveMode ? kTextSaveTitle : kTextLoadTitle);
+        WorldScreen* inGame = t.game->world->screen;
+        uint8_t menuShown = c.mode == 0 ? static_cast<BridgeScreen*>(inGame)->menuShown
+                                         : static_cast<TowerScreen*>(inGame)->menuShown;
+        EXPECT_EQ(menuShown, 0);
+        if (c.saveMode) Shot(c.mode ? "slots-save-tower" : "slots-save-bridge");
+        s->Close();
+    }
+}
+
+TEST_F(SlotsScreenTest, SlotsShowTheSavedGamesAndEmptyOnesByMode) {
+    t.dir.Write("SavedGame2", SavedHeader("Lake crossing"));
+    // A description that fills all 20 bytes shows its first 19 characters.
+    t.dir.Write("SavedGame4", SavedHeader("ABCDEFGHIJKLMNOPQRST"));
+    const std::string empty = t.game->Text(kTextEmptySlot);
+    struct Slot {
+        bool saved;
+        std::string text;
+    } slots[4] = {{false, empty}, {true, "Lake crossing"}, {false, empty}, {true, "ABCDEFGHIJKLMNOPQRS"}};
+
+    for (bool saveMode : {false, true}) {
+        SCOPED_TRACE(saveMode ? "save mode" : "load mode");
+        SlotsScreen* s = new SlotsScreen(t.game, saveMode);
+        t.game->screens->Push(s);
+        ASSERT_EQ(s->widgets.count, saveMode ? 14 : 11);
+        TextLabel* back = static_cast<TextLabel*>(s->widgets.items[2]);
+        EXPECT_EQ(back->id, 1);
+        EXPECT_EQ(back->x + back->width, kBackRight);
+        EXPECT_EQ(back->y, kBackTop);
+        for (int32_t n = 1; n <= 4; n++) {
+            SCOPED_TRACE(n);
+            const Slot& slot = slots[n - 1];
+            bool choosable = slot.saved || saveMode;
+            int32_t shade = choosable ? kShadeWhite : kShadeGrey;
+            Panel* panel = static_cast<Panel*>(s->widgets.items[3 + 2 * (n - 1)]);
+            TextLabel* label = SlotLabel(s, n);
+            EXPECT_EQ(panel->id, choosable ? n + 1 : 0);
+            EXPECT_EQ(label->id, panel->id);
+            EXPECT_TRUE(panel->framed);
+            EXPECT_EQ(panel->x, 80);
+            EXPECT_EQ(panel->y, 40 + 32 * (n - 1));
+            EXPECT_EQ(panel->width, 160);
+            EXPECT_EQ(panel->height, 28);
+            EXPECT_EQ(label->text, slot.text);
+            EXPECT_EQ(label->colour, t.Colour(shade, shade, shade));
+            EXPECT_EQ(label->x + (label->width >> 1), 160);
+            EXPECT_EQ(label->y + (label->height >> 1), 52 + 32 * (n - 1));
+        }
+        if (saveMode) {
+            TextLabel* caption = static_cast<TextLabel*>(s->widgets.items[11]);
+            Panel* panel = static_cast<Panel*>(s->widgets.items[12]);
+            TextLabel* description = static_cast<TextLabel*>(s->widgets.items[13]);
+            EXPECT_EQ(caption->textId, kTextDescriptionLabel);
+            EXPECT_EQ(caption->x + caption->width, 100);
+            EXPECT_EQ(panel->id, 6);
+            EXPECT_EQ(panel->x, 116);
+            EXPECT_EQ(panel->y, 166);
+            EXPECT_EQ(description->id, 6);
+            EXPECT_EQ(description->x, 120);
+            EXPECT_EQ(description->y, 170);
+            EXPECT_EQ(description->text, s->description);
+            EXPECT_STREQ(s->description, "Saved game");
+        } else {
+            Shot("slots-load");
+            // An empty slot cannot be loaded: the tap changes nothing.
+            Tap(160, SlotY(1));
+            Tap(160, SlotY(3));
+            EXPECT_EQ(Top(), s);
+            EXPECT_EQ(t.game->world, nullptr);
+        }
+        s->Close();
+    }
+}
+
+TEST_F(SlotsScreenTest, TypedDescriptionIsSavedAndOfferedNextTime) {
+    World* world = t.Start(0, "Bridges.exp");
+    ASSERT_NE(world, nullptr);
+    world->GoToLevel(1);
+    ChooseFromPauseMenu(100);
+    SlotsScreen* s = Slots();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->saveMode, 1);
+    TextLabel* label = static_cast<TextLabel*>(s->widgets.items[13]);
+
+    Tap(kDescriptionX, kDescriptionY);
+    NameEntryScreen* k = Keyboard();
+    ASSERT_NE(k, nullptr);
+    // Opened 20 left of and 80 above the label, then kept on the surface.
+    EXPECT_EQ(k->originX, 92);
+    EXPECT_EQ(k->originY, 90);
+    for (int32_t i = 0; i < 10; i++) TapKeyboardDelete();   // "Saved game"
+    EXPECT_STREQ(label->text, "");
+    const struct {
+        int32_t row, index;
+        char typed;
+    } keys[] = {{1, 4, 'M'}, {2, 7, 'Y'}, {0, 0, ' '}, {2, 0, 'R'}, {1, 6, 'O'}};
+    std::string typed;
+    for (const auto& key : keys) {
+        TapKey(key.row, 9, key.index);
+        typed += key.typed;
+        EXPECT_EQ(std::string(label->text), typed);   // the label follows every key
+    }
+    Shot("slots-keyboard");
+    Tap(20, 220);   // away from the keyboard: it closes, the slots stay
+    ASSERT_EQ(Top(), s);
+
+    Tap(160, SlotY(3));
+    EXPECT_EQ(Stack().count, 0);
+    EXPECT_STREQ(t.game->options->saveDescription, "MY RO");
+    std::vector<uint8_t> file = t.dir.Read("SavedGame3");
+    ASSERT_GE(file.size(), 52u);
+    EXPECT_EQ(std::string(file.begin() + 4, file.begin() + 24), std::string("MY RO") + std::string(15, '\0'));
+    EXPECT_EQ(file[48], 1);   // the level in play
+    EXPECT_EQ(t.game->world, world) << "saving keeps the game in play";
+
+    ChooseFromPauseMenu(100);
+    s = Slots();
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s->description, "MY RO");
+    EXPECT_EQ(SlotLabel(s, 3)->id, 4);
+    EXPECT_STREQ(SlotLabel(s, 3)->text, "MY RO");
+}
+
+TEST_F(SlotsScreenTest, ChoosingASavedSlotLoadsIt) {
+    World* world = t.Start(0, "Bridges.exp");
+    ASSERT_NE(world, nullptr);
+    world->GoToLevel(2);
+    t.game->SaveGame(2, "Third");
+    delete t.game->world;
+    t.game->world = nullptr;
+
+    Screen* menu = new Screen(t.game);   // the main menu stands below
+    t.game->screens->Push(menu);
+    t.game->screens->Push(new SlotsScreen(t.game, false));
+    Tap(160, SlotY(2));
+    ASSERT_NE(t.game->world, nullptr);
+    EXPECT_EQ(t.game->levelState->levelIndex, 2);
+    EXPECT_EQ(Stack().count, 0) << "loading closes every screen";
+}
+
+TEST_F(SlotsScreenTest, BackLabelTakesTapsWithinTwoPixels) {
+    Screen* below = new Screen(t.game);
+    t.game->screens->Push(below);
+    Font* font = t.game->fonts[2];
+    int32_t left = kBackRight - TextWidth(*font, t.game->Text(kTextSlotsBack));
+    int32_t bottom = kBackTop + font->cellHeight;
+    struct Case {
+        int32_t x, y;
+        bool closes;
+    } cases[] = {
+        {kBackRight + 1, kBackTop + 4, true},  {kBackRight + 2, kBackTop + 4, false},
+        {left - 2, kBackTop + 4, true},        {left - 3, kBackTop + 4, false},
+        {left + 4, kBackTop - 2, true},        {left + 4, bottom + 1, true},
+        {left + 4, bottom + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        SlotsScreen* s = new SlotsScreen(t.game, false);
+        t.game->screens->Push(s);
+        Tap(c.x, c.y);
+        EXPECT_EQ(Top(), c.closes ? below : s);
+        if (Top() == s) s->Close();
+    }
+}
+
+TEST_F(SlotsScreenTest, LongSaveDescriptionIsCutToNineteen) {
+    t.Start(0, "Bridges.exp");
+    t.game->options->SetSaveDescription("A description far longer than twenty");
+    ChooseFromPauseMenu(100);
+    SlotsScreen* s = Slots();
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s->description, "A description far l");
+    Tap(kDescriptionX, kDescriptionY);
+    for (int32_t i = 0; i < 3; i++) TapKey(0, 9, 1);
+    Tap(20, 220);
+    ASSERT_EQ(Top(), s);
+    EXPECT_STREQ(s->description, "A description far l");
+    EXPECT_EQ(s->saveMode, 1) << "nothing written past the description";
+    EXPECT_EQ(s->choice, 0);
+}
