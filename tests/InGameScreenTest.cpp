@@ -441,6 +441,12 @@ TEST_F(BridgeScreenTest, PauseMenuItemsAndWhatTheyDo) {
         TapWidget(close);
         EXPECT_EQ(bridge()->menuShown, 0) << close;
         EXPECT_NE(Find(InGameScreen::kStartPlaying), nullptr) << close;
+        // Load and save open the slots screen over the game: closed here, so
+        // the next tap reaches the game again.
+        if (close == 7 || close == 8) {
+            EXPECT_EQ(t.game->screens->screens.count, 1) << close;
+            t.game->screens->CloseAll();
+        }
     }
     TapWidget(3);
     TapWidget(9);
