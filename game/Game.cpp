@@ -91,6 +91,7 @@ GameBase::GameBase() {
     log = new ::Log(new FileWriter(this));   // never opened, so its lines are dropped
     Log("GameStarted");
     options = new Options(this);
+    StartSound();
     // Later: the options with their defaults, then the sound system (speaker,
     // open, volumes from the options).
 }
@@ -100,8 +101,9 @@ GameBase::~GameBase() {
         delete font;
         font = nullptr;
     }
-    // Later: the sound system stops here. The log, the archive and the World
-    // are not destroyed: their memory goes with the heap at exit, as designed.
+    StopSound();
+    // The log, the archive and the World are not destroyed: their memory goes
+    // with the heap at exit, as designed.
     delete options;
     options = nullptr;
 }
@@ -124,17 +126,6 @@ void GameBase::SetBaseDirectory(const char* path) {
     archive = new WadArchive(this);
 }
 
-void GameBase::PlayEffect(int32_t index) {
-    if (index < 0 || index >= 14) return;
-    effectRequests[index]++;
-    // Later: the effect plays through the sound system once it exists.
-}
-
-void GameBase::SetEffectVolume(int32_t index, int32_t level) {
-    (void)index;
-    (void)level;
-    // Later: the effect's own volume, once the sound system exists.
-}
 
 const char* GameBase::Text(int32_t id) const {
     return texts ? texts->Find(id) : "<MISSING>";
@@ -150,9 +141,7 @@ void GameBase::PushLevelCompleteScreen() {
     if (screens) screens->Push(new LevelCompleteScreen(this));
 }
 
-void GameBase::ApplyVolumes() {
-    // The sound system takes the options' volumes here once it exists.
-}
+
 
 Point GameBase::StylusPoint(Point p, bool upsideDown) const {
     if (!upsideDown || !surface) return p;
@@ -251,19 +240,17 @@ WorldScreen* GameBase::CreateInGameScreen(World* world) {
 // ---- GameCore
 
 GameCore::GameCore() {
-    // The level state stays empty until a World starts. Later: the fourteen
-    // sound effects, created empty.
+    // The level state stays empty until a World starts.
+    CreateEffects();
 }
 
 GameCore::~GameCore() {
     delete levelState;
     levelState = nullptr;
-    // Later: the fourteen sound effects.
+    DestroyEffects();
 }
 
-void GameCore::Init() {
-    // Later: loads the fourteen sound effects.
-}
+void GameCore::Init() { LoadEffects(); }
 
 void GameCore::StartWorld(int32_t mode, const char* packName) {
     delete levelState;

@@ -52,6 +52,10 @@ public:
     // Plays effect index (0..13, see the sound table); nothing while the
     // effect is missing. Every request is counted in effectRequests.
     void PlayEffect(int32_t index) override;
+    void PlayMusic(const char* name, bool loop) override;
+    // The speaker opened with the options' volumes; closed with the music stopped.
+    void StartSound();
+    void StopSound();
     void SetEffectVolume(int32_t index, int32_t level) override;
     // The localised text of an id; "<MISSING>" when the table lacks it or does not exist.
     const char* Text(int32_t id) const override;
@@ -113,6 +117,10 @@ class GameCore : public GameBase {
 public:
     GameCore();
     ~GameCore() override;
+    // The fourteen effects, empty, then loaded from their files.
+    void CreateEffects();
+    void DestroyEffects();
+    void LoadEffects();
     void Init() override;
     void StartWorld(int32_t mode, const char* packName) override;
     void SavedGameDescription(int32_t slot, char* out) override;

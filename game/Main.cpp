@@ -10,6 +10,7 @@
 #include "platform/InstallPath.h"
 #include "platform/Script.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 #include "world/GamePacks.h"
 
@@ -108,8 +109,11 @@ int main(int argc, char** argv) {
             }
             return kExitNoDisplay;
         }
+        SdlAudio audio;
         SetPlatformBackend(&backend);
+        SetPlatformAudio(&audio);
         status = RunGameShell(startIn);
+        SetPlatformAudio(nullptr);
         SetPlatformBackend(nullptr);
     }
     return status;

@@ -35,7 +35,7 @@ inline int32_t WrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (u
 }  // namespace
 
 World::World(WorldContext* game, int32_t newMode, const char* newPackName) : owner(game), application(game) {
-    // Stopping the music waits for the sound system.
+    if (game) game->PlayMusic(nullptr, false);
     mode = newMode;
     random = new Random;
     if (random) random->value = (int32_t)Ticks();

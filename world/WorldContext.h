@@ -15,6 +15,8 @@ public:
     // nullptr until a World has been started.
     virtual LevelState* Level() const = 0;
     virtual void SetEffectVolume(int32_t index, int32_t level) = 0;
+    // Starts the module (nothing when it already plays); nullptr stops the music.
+    virtual void PlayMusic(const char* name, bool loop) = 0;
     // The in-game screen for the world's mode (the bridge screen in mode 0,
     // the tower screen otherwise), owned by the world; nullptr when none.
     virtual WorldScreen* CreateInGameScreen(World* world) = 0;
