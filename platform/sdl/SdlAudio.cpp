@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 const int32_t kRate = 44100;
@@ -27,6 +28,22 @@ void ShareHeadroom(int channel, void* stream, int length, void* data) {
     if (n <= 2) return;
     int16_t* s = (int16_t*)stream;
     for (int i = 0; i < length / 2; i++) s[i] = (int16_t)(s[i] * 2 / n);
+}
+
+// BEAMSET_AUDIO_TRACE=1 prints, for each sample started, how many frames the
+// device had mixed by then, so a recording of the output can be lined up
+// with the game's triggers.
+bool Tracing() {
+    static const bool on = std::getenv("BEAMSET_AUDIO_TRACE") != nullptr;
+    return on;
+}
+
+std::atomic<long> gFramesMixed{0};
+
+void CountMixed(void* data, Uint8* stream, int length) {
+    (void)data;
+    (void)stream;
+    gFramesMixed.fetch_add(length / 4);   // 16-bit stereo
 }
 
 void ChannelDone(int channel) {
@@ -51,6 +68,7 @@ bool SdlAudio::Open() {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    if (Tracing()) Mix_SetPostMix(CountMixed, nullptr);
     gSounding = 0;
     Mix_ChannelFinished(ChannelDone);
     open = true;
@@ -114,6 +132,7 @@ void SdlAudio::PlaySample(int32_t sample) {
     if (channel == kChannels) return;   // every channel busy: this one is not heard
     Mix_RegisterEffect(channel, ShareHeadroom, nullptr, nullptr);
     gSounding.fetch_add(1);
+    if (Tracing()) std::fprintf(stderr, "audio trace: play %d %ld\n", (int)sample, gFramesMixed.load());
     if (Mix_PlayChannel(channel, samples[sample], 0) < 0) {
         gSounding.fetch_sub(1);
         Mix_UnregisterEffect(channel, ShareHeadroom);
