@@ -124,7 +124,11 @@ TEST(AudioOutputTest, EffectsSoundWhenTheyAreTriggered) {
     dir.Write("beams.txt", std::string("2 tap 280 194\n"
                                        "10 down 128 144\n11 move 148 144\n12 up 148 144\n"
                                        "42 down 192 144\n43 move 172 144\n44 up 172 144\n"
-                                       "80 quit\n"));
+                                       // The move tool drags the free joint 40 pixels up: its beams
+                                       // are now too long and crack as the test run starts.
+                                       "50 tap 259 17\n53 down 148 144\n54 move 148 104\n55 up 148 104\n"
+                                       "58 tap 100 12\n"
+                                       "90 quit\n"));
     std::string err;
     Recording r = RunRecorded(dir, "--pack Bridges.exp --level 0 --script beams.txt", &err);
     ASSERT_GT(r.left.size(), (size_t)kRate * 2) << err;
@@ -143,5 +147,13 @@ TEST(AudioOutputTest, EffectsSoundWhenTheyAreTriggered) {
         EXPECT_GE(heardMs, startedMs - 6.0);   // the onset window is 5 ms
         EXPECT_LE(heardMs, startedMs + 66.0) << "more than two frames late";
     }
+    // The crack of the over-long beams, started with the test run.
+    std::vector<long> cracks = TracePlays(err, 1);
+    ASSERT_FALSE(cracks.empty()) << err;
+    long crackHeard = Onset(r.left, (size_t)std::max(0L, cracks[0] - kRate / 100));
+    double crackMs = cracks[0] * 1000.0 / kRate, crackHeardMs = crackHeard * 1000.0 / kRate;
+    std::printf("crack: started at %.0f ms of output, heard from %.0f ms\n", crackMs, crackHeardMs);
+    EXPECT_GE(crackHeardMs, crackMs - 11.0);
+    EXPECT_LE(crackHeardMs, crackMs + 66.0);
     EXPECT_LT(r.peak, 32767);
 }

@@ -33,7 +33,8 @@ TitleScreen::TitleScreen(ScreenContext* game) : Screen(game), context(game) {
     AddWidget(new TextButton(game, kExitId, 255, 255, 255, kTextExit, (W - 1) - 100, (H - 1) - 30, kButtonWidth));
 
     choice = 0;
-    // The title music starts here, looping; when it already plays it goes on.
+    // When the module already plays it goes on undisturbed.
+    if (context) context->PlayMusic("music\\Title.mod", true);
 }
 
 TitleScreen::~TitleScreen() {

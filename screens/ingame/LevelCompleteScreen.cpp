@@ -40,7 +40,7 @@ LevelCompleteScreen::LevelCompleteScreen(ScreenContext* game) : Screen(game), co
 }
 
 LevelCompleteScreen::~LevelCompleteScreen() {
-    // The music stops here.
+    if (context) context->PlayMusic(nullptr, false);
     ClearWidgets();   // the picture widget goes before its bitmap
     delete picture;
     picture = nullptr;
