@@ -11,6 +11,8 @@
 #include "files/Options.h"
 #include "game/Game.h"
 #include "platform/RecordingAudio.h"
+#include "screens/frontend/TitleScreen.h"
+#include "screens/ingame/LevelCompleteScreen.h"
 #include "sound/SoundEffect.h"
 #include "tests/ScratchDirectory.h"
 #include "world/World.h"
@@ -157,4 +159,23 @@ TEST_F(SoundTest, MissingTruncatedOrForeignFilesStaySilent) {
     game->PlayMusic("music\\Missing.mod", true);
     EXPECT_TRUE(Calls().empty());
     EXPECT_STREQ(game->musicName, "music\\Missing.mod");
+}
+
+// The title screen starts the module; coming back to it while the module
+// still plays does not start it again; the level complete screen stops it.
+TEST_F(SoundTest, TheTitleStartsTheModuleOnceAndTheEndOfAPackStopsIt) {
+    StartGame();
+    Calls().clear();
+    Screen* first = new TitleScreen(game);
+    Screen* second = new TitleScreen(game);
+    EXPECT_EQ(Count("music play loop"), 1);
+    delete first;
+    delete second;
+    Screen* complete = new LevelCompleteScreen(game);
+    EXPECT_EQ(Count("music stop"), 0);
+    delete complete;
+    EXPECT_EQ(Count("music stop"), 1);
+    Screen* again = new TitleScreen(game);
+    EXPECT_EQ(Count("music play loop"), 2);
+    delete again;
 }
