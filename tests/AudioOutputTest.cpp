@@ -157,3 +157,19 @@ TEST(AudioOutputTest, EffectsSoundWhenTheyAreTriggered) {
     EXPECT_LE(crackHeardMs, crackMs + 66.0);
     EXPECT_LT(r.peak, 32767);
 }
+
+// No audio device: the game runs silent, says so once, and plays on.
+TEST(AudioOutputTest, NoDeviceRunsSilentWithOneLine) {
+    ScratchDirectory dir;
+    CopyData(dir);
+    dir.Write("data/options.dat", Options(6, 6));
+    dir.Write("short.txt", std::string("2 tap 160 120\n20 quit\n"));
+    std::string command = "cd '" + dir.Path() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nosuchdriver '" + kBuild +
+                          "/beamset' --data data --script short.txt > out.txt 2> err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string err = dir.ReadText("err.txt");
+    EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
