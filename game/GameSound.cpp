@@ -84,6 +84,8 @@ void GameBase::PlayMusic(const char* name, bool loop) {
         HeapFree(musicData);
         musicData = nullptr;
     }
+    // Without an audio device there is nothing to load it into (said once at start).
+    if (!speaker || !speaker->IsOpen()) return;
     FileReader reader(this);
     if (!reader.Open(name, true)) {
         // The name stays: asking for it again changes nothing, and says nothing.
