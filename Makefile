@@ -1,8 +1,9 @@
 # Beamset: the two commands of README.md, plus a few conveniences.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench contact-sheet clean
+.PHONY: all deps configure build run test bench contact-sheet install package clean
 
 all: build
 
@@ -27,6 +28,14 @@ bench: build
 # Every picture of Wad.dat and every level of the packs as PNGs, for review.
 contact-sheet: build
 	./$(BUILD)/beamset-tools contact-sheet $(BUILD)/data $(BUILD)/contact-sheet --reference $(BUILD)/content/reference
+
+# The game, its tools, data, desktop entry, icons and AppStream entry under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same files under /usr, into $(BUILD)/package/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

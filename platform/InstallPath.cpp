@@ -1,9 +1,11 @@
-// The install path: an explicit directory, or data/ beside /proc/self/exe.
+// The install path: an explicit directory, else data/ beside /proc/self/exe (a build
+// tree), else ../share/beamset relative to it (an installed game).
 #include "platform/InstallPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -40,9 +42,15 @@ bool ReadInstallPath(char* out, int32_t outSize) {
     exe[n] = 0;
     char* slash = std::strrchr(exe, '/');
     if (!slash) return false;
-    slash[1] = 0;
-    if (std::strlen(exe) + 5 > sizeof exe) return false;
-    std::strcat(exe, "data");
-    if (!IsDirectory(exe)) return false;
-    return CopyFits(out, outSize, exe);
+    char candidate[4096 + 32];
+    slash[0] = 0;
+    std::snprintf(candidate, sizeof candidate, "%s/data", exe);
+    if (IsDirectory(candidate)) return CopyFits(out, outSize, candidate);
+    // The parent is cut by name rather than joined with "..", so log lines show a plain path.
+    slash = std::strrchr(exe, '/');
+    if (!slash) return false;
+    slash[0] = 0;
+    std::snprintf(candidate, sizeof candidate, "%s/share/beamset", exe);
+    if (IsDirectory(candidate)) return CopyFits(out, outSize, candidate);
+    return false;
 }

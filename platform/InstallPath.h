@@ -1,5 +1,6 @@
 // Where the game's files live: the stand-in for the install-path registry
-// value. "--data DIR" sets it; otherwise "data" beside the executable.
+// value. "--data DIR" sets it; otherwise "data" beside the executable, else
+// "../share/beamset" relative to it.
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+# dpkg-dev and file serve `make package`; the validators check what `make install` lays out.
 set -eu
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev fonts-dejavu-core)
+          libfreetype-dev fonts-dejavu-core
+          dpkg-dev file desktop-file-utils appstream)
 # The window test: a virtual X server, clicks into the window and its screenshot.
 # Their recommended packages (desktop fonts, Ghostscript) are not needed.
 window_tools=(xvfb xauth xdotool imagemagick)

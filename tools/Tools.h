@@ -15,6 +15,7 @@ int ToolArtTerrain(int argc, char** argv);  // art-terrain OUTDIR
 int ToolArtUi(int argc, char** argv);   // art-ui OUTDIR
 int ToolFonts(int argc, char** argv);   // fonts OUTDIR [--font-dir DIR]
 int ToolTexts(int argc, char** argv);   // texts SRC.txt OUT.dat
+int ToolIcons(int argc, char** argv);   // icons IN.tga OUTDIR [--crop X Y SIZE] [--name NAME]
 
 // True when the arguments ask for help ("--help" or "-h" anywhere).
 bool WantsHelp(int argc, char** argv);

@@ -25,6 +25,7 @@ const Subcommand kSubcommands[] = {
     {"contact-sheet", ToolContactSheet, "contact-sheet DATA_DIR OUT_DIR [--reference DIR]   every picture and level as PNGs for review"},
     {"sounds", ToolSounds, "sounds OUTDIR          synthesise the sound effects into OUTDIR/sounds/"},
     {"music", ToolMusic, "music OUT.mod [--score FILE]   compose the title music module"},
+    {"icons", ToolIcons, "icons IN.tga OUTDIR [--crop X Y SIZE] [--name NAME]   the desktop icons at 16 to 256 pixels"},
 };
 
 void PrintUsage(FILE* to) {
