@@ -3,6 +3,7 @@
 #include "game/Game.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/Log.h"
 #include "base/Ticks.h"
@@ -16,6 +17,8 @@
 #include "graphics/Font.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
+#include "platform/Keys.h"
+#include "platform/Screenshot.h"
 #include "screens/frontend/TitleScreen.h"
 #include "screens/ingame/BridgeScreen.h"
 #include "screens/ingame/LevelCompleteScreen.h"
@@ -32,6 +35,7 @@ const int32_t kSavedGameVersion = 102;
 const int32_t kPackNameVersion = 101;   // the first with a pack name
 const int32_t kSavedTextSize = 20;      // description and pack name in a saved game
 const int32_t kSavedGameHeaderSize = 48;
+const int32_t kMaxScreenshots = 999;
 
 struct SavedGameHeader {
     int32_t version;
@@ -195,6 +199,51 @@ bool GameBase::StylusMove(Point p) {
     p = StylusPoint(p, UpsideDown());
     if (screens && screens->StylusMove(p)) return true;
     return world ? world->StylusMove(Vec2{p.x, p.y}) : false;
+}
+
+bool GameBase::KeyDown(int32_t key) {
+    if (key == kKeyF12) return SaveScreenshot();
+    if (screens && screens->KeyDown(key)) return true;
+    return world ? world->KeyDown(key) : false;
+}
+
+bool GameBase::Wheel(int32_t steps) {
+    if (screens && screens->Wheel(steps)) return true;
+    return world ? world->Wheel(steps) : false;
+}
+
+bool GameBase::SaveScreenshot() {
+    uint16_t* pixels = surface ? surface->Pixels() : nullptr;
+    if (!pixels) return false;
+    // Never over an earlier screenshot: the first number not taken.
+    char name[32];
+    char playerName[256];
+    bool named = false;
+    for (int32_t n = 1; n <= kMaxScreenshots && !named; n++) {
+        std::snprintf(name, sizeof name, "Screenshot%03d.png", (int)n);
+        if (!PlayerFileName(name, playerName, sizeof playerName)) break;
+        FileReader existing(this);
+        named = !existing.Open(playerName, false);
+    }
+    if (!named) {
+        Log("GameBase::SaveScreenshot() no free screenshot name");
+        return false;
+    }
+    uint8_t* png = nullptr;
+    int32_t size = 0;
+    bool saved = EncodePng(pixels, surface->width, surface->height, surface->width * 2, &png, &size);
+    if (saved) {
+        // Written whole or not at all, as every player file.
+        FileWriter writer(this);
+        saved = writer.Open(playerName, false) && writer.WriteBytes(png, size);
+        saved = writer.Close() && saved;
+    }
+    std::free(png);
+    char line[400];
+    std::snprintf(line, sizeof line, "GameBase::SaveScreenshot() %s %s", saved ? "saved" : "could not write",
+                  playerName);
+    Log(line);
+    return saved;
 }
 
 bool GameBase::StylusUp(Point p) {

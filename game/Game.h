@@ -35,6 +35,14 @@ public:
     virtual bool StylusDown(Point p);
     virtual bool StylusMove(Point p);
     virtual bool StylusUp(Point p);
+    // Desktop keys (platform/Keys.h) and wheel notches: F12 saves a
+    // screenshot; the rest go to the top stacked screen, or to the World
+    // while no screen is stacked.
+    virtual bool KeyDown(int32_t key);
+    virtual bool Wheel(int32_t steps);
+    // The picture on the back surface as the next free "ScreenshotNNN.png"
+    // among the player's files; false (with a log line) when none was written.
+    bool SaveScreenshot();
     bool SavedGameExists(int32_t slot) override;
     virtual void SavedGameFileName(int32_t slot, char* out);
     // The slot's file name as the player's files are named (out holds 256

@@ -129,9 +129,15 @@ void GameShell::OnDeactivate() {}
 
 void GameShell::OnActivate() {}
 
-void GameShell::OnKeyDown(int32_t key) { (void)key; }
+void GameShell::OnKeyDown(int32_t key) {
+    if (gGame) gGame->KeyDown(key);
+}
 
 void GameShell::OnKeyUp(int32_t key) { (void)key; }
+
+void GameShell::OnWheel(int32_t steps) {
+    if (gGame) gGame->Wheel(steps);
+}
 
 void GameShell::OnStylusDown(int32_t x, int32_t y) {
     if (gGame) gGame->StylusDown(PortraitToLandscapePoint(x, y));

@@ -36,6 +36,7 @@ public:
     void OnActivate() override;
     void OnKeyDown(int32_t key) override;
     void OnKeyUp(int32_t key) override;
+    void OnWheel(int32_t steps) override;
     void OnStylusDown(int32_t x, int32_t y) override;
     void OnStylusMove(int32_t x, int32_t y) override;
     void OnStylusUp(int32_t x, int32_t y) override;

@@ -14,13 +14,14 @@ enum PlatformMessageKind : uint8_t {
     kMessageStylusDown,   // x, y: portrait points, 0..239 and 0..319
     kMessageStylusMove,
     kMessageStylusUp,
+    kMessageWheel,        // y: +1 a notch away from the player (up), -1 towards
 };
 
 struct PlatformMessage {
     PlatformMessageKind kind;
     int32_t x;
     int32_t y;
-    int32_t key;
+    int32_t key;      // platform/Keys.h codes
     uint8_t repeat;   // key down only: an auto-repeat of a held key
 };
 

@@ -46,6 +46,9 @@ void GameFramework::HandleMessage(const PlatformMessage& m) {
     case kMessageKeyUp:
         OnKeyUp(m.key);
         break;
+    case kMessageWheel:
+        if (m.y != 0) OnWheel(m.y);
+        break;
     case kMessageStylusDown:
         OnStylusDown(m.x & 0xFFFF, m.y & 0xFFFF);
         break;

@@ -21,6 +21,8 @@ public:
     virtual void OnActivate() {}
     virtual void OnKeyDown(int32_t key) { (void)key; }
     virtual void OnKeyUp(int32_t key) { (void)key; }
+    // steps: +1 per notch up, -1 per notch down.
+    virtual void OnWheel(int32_t steps) { (void)steps; }
     // Portrait window coordinates, each in the low 16 bits as the message carries them.
     virtual void OnStylusDown(int32_t x, int32_t y) { (void)x; (void)y; }
     virtual void OnStylusMove(int32_t x, int32_t y) { (void)x; (void)y; }

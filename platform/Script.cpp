@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Backend.h"
+#include "platform/Keys.h"
 #include "platform/PortraitView.h"
 #include "platform/Screenshot.h"
 
@@ -47,6 +48,34 @@ bool ParseNumber(const std::string& word, long long* out) {
 std::string LineError(int32_t line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
+}  // namespace
+
+bool ScriptKeyCode(const std::string& name, int32_t* key) {
+    std::string rest = name;
+    int32_t ctrl = 0;
+    if (rest.compare(0, 5, "ctrl+") == 0) {
+        ctrl = kKeyCtrl;
+        rest = rest.substr(5);
+    }
+    int32_t code = 0;
+    if (rest == "escape") {
+        code = kKeyEscape;
+    } else if (rest == "backspace") {
+        code = kKeyBackspace;
+    } else if (rest == "enter") {
+        code = kKeyEnter;
+    } else if (rest == "f12") {
+        code = kKeyF12;
+    } else if (rest == "space") {
+        code = kKeySpace;
+    } else if (rest.size() == 1 && rest[0] > ' ' && rest[0] < 0x7F) {
+        // A capital stands for the letter typed with Shift.
+        code = rest[0];
+    } else {
+        return false;
+    }
+    *key = code | ctrl;
+    return true;
 }
 
 bool Script::Parse(const char* text, std::string* error) {
@@ -93,6 +122,10 @@ bool Script::Parse(const char* text, std::string* error) {
             e.verb = kScriptShot;
         } else if (verb == "quit") {
             e.verb = kScriptQuit;
+        } else if (verb == "key") {
+            e.verb = kScriptKey;
+        } else if (verb == "wheel") {
+            e.verb = kScriptWheel;
         } else {
             *error = LineError(lineNumber, "unknown verb '" + verb + "'");
             return false;
@@ -117,6 +150,23 @@ bool Script::Parse(const char* text, std::string* error) {
                 return false;
             }
             e.file = w[2];
+        } else if (e.verb == kScriptKey) {
+            if (w.size() != 3) {
+                *error = LineError(lineNumber, "bad line: 'key' takes one key name");
+                return false;
+            }
+            if (!ScriptKeyCode(w[2], &e.key)) {
+                *error = LineError(lineNumber, "unknown key '" + w[2] +
+                                                   "': expected escape, backspace, enter, f12, space or one "
+                                                   "printable character, optionally after ctrl+");
+                return false;
+            }
+        } else if (e.verb == kScriptWheel) {
+            if (w.size() != 3 || (w[2] != "up" && w[2] != "down")) {
+                *error = LineError(lineNumber, "bad line: 'wheel' takes up or down");
+                return false;
+            }
+            e.key = w[2] == "up" ? 1 : -1;
         } else if (w.size() != 2) {
             *error = LineError(lineNumber, "bad line: 'quit' takes nothing");
             return false;
@@ -202,6 +252,16 @@ bool ScriptPlayer::TakeMessage(PlatformMessage* out) {
     if (next >= events.size() || events[next].frame != frame) return false;
     const ScriptEvent& e = events[next++];
     *out = PlatformMessage{};
+    if (e.verb == kScriptKey) {
+        out->kind = kMessageKeyDown;
+        out->key = e.key;
+        return true;
+    }
+    if (e.verb == kScriptWheel) {
+        out->kind = kMessageWheel;
+        out->y = e.key;
+        return true;
+    }
     out->kind = e.verb == kScriptDown ? kMessageStylusDown : e.verb == kScriptMove ? kMessageStylusMove : kMessageStylusUp;
     LandscapeToPortraitPoint(e.x, e.y, &out->x, &out->y);
     return true;

@@ -1,20 +1,27 @@
 // Scripted stylus sessions: one event per line, "<frame> <verb> [args]",
 // '#' starts a comment. Coordinates are landscape surface pixels; frames
 // count from 0. "tap" becomes a down at its frame and an up at the next.
+// "key NAME" presses a key (escape, backspace, enter, f12, space or one
+// printable character, a capital meaning Shift, each optionally after
+// "ctrl+"); "wheel up|down" turns the wheel a notch.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum ScriptVerb : uint8_t { kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit };
+enum ScriptVerb : uint8_t { kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit, kScriptKey, kScriptWheel };
 
 struct ScriptEvent {
     int32_t frame;
     ScriptVerb verb;
     int32_t x, y;        // landscape, stylus verbs only
+    int32_t key;         // key: a platform/Keys.h code; wheel: +1 up, -1 down
     std::string file;    // shot only
     int32_t line;        // source line, from 1
 };
+
+// The key code of a script key name; false for a name the script format lacks.
+bool ScriptKeyCode(const std::string& name, int32_t* key);
 
 class Script {
 public:
@@ -38,8 +45,8 @@ class ScriptPlayer {
 public:
     // script may be nullptr; frames -1 sets no limit, 0 closes before the first frame.
     void Start(const Script* script, int32_t frames);
-    // The close request when one is due, else the next stylus message due at
-    // the current frame, as a portrait point.
+    // The close request when one is due, else the next stylus, key or wheel
+    // message due at the current frame (stylus points in portrait).
     bool TakeMessage(struct PlatformMessage* out);
     // Called after every frame.
     void FrameDone();

@@ -4,6 +4,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Surface.h"
+#include "platform/Keys.h"
 #include "ui/ImageWidget.h"
 #include "ui/ScreenManager.h"
 #include "ui/UiContext.h"
@@ -43,6 +44,32 @@ bool Screen::StylusDown(int32_t x, int32_t y) {
     for (int32_t i = widgets.count - 1; i >= 0; i--) {
         if (i >= widgets.count) break;
         if (widgets.items[i]->StylusDown(this, x, y)) return true;
+    }
+    return false;
+}
+
+bool Screen::KeyDown(int32_t key) {
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (i >= children.count) break;
+        if (children.items[i]->KeyDown(key)) return true;
+    }
+    return key == kKeyEscape && OnBackKey();
+}
+
+bool Screen::Wheel(int32_t steps) {
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (i >= children.count) break;
+        if (children.items[i]->Wheel(steps)) return true;
+    }
+    return false;
+}
+
+bool Screen::PressWidget(int32_t id) {
+    for (int32_t i = widgets.count - 1; i >= 0; i--) {
+        Widget* widget = widgets.items[i];
+        if (widget->id != id || !widget->enabled) continue;
+        OnCommand(id, widget, widget->width >> 1, widget->height >> 1);
+        return true;
     }
     return false;
 }

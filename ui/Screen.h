@@ -34,6 +34,13 @@ public:
     // pushes its successor.
     virtual void HasFadedOut();
     virtual void Update();
+    // A desktop key (platform/Keys.h codes); true when taken. Children top
+    // first, then Escape as OnBackKey.
+    virtual bool KeyDown(int32_t key);
+    // What Escape does on this screen: by default nothing.
+    virtual bool OnBackKey() { return false; }
+    // steps: +1 per wheel notch up, -1 down; true when taken.
+    virtual bool Wheel(int32_t steps);
 
     // Leads at once to HasFadedOut, which may delete this screen.
     void FadeOut();
@@ -43,6 +50,10 @@ public:
     // The screen owns the widget from then on.
     Widget* AddWidget(Widget* widget);
     void ClearWidgets();
+    // Sends the command of the top enabled widget with this id, as a tap on
+    // its centre would; false when no such widget is there. It may delete
+    // this screen.
+    bool PressWidget(int32_t id);
     // The screen owns the child from then on.
     void AddChild(Screen* screen);
     // "FrontEnd\MenuBackground.tga"; the caller owns the bitmap.

@@ -73,6 +73,18 @@ bool ScreenManager::StylusDown(Point point) {
     return stylusConsumed != 0;
 }
 
+bool ScreenManager::KeyDown(int32_t key) {
+    if (screens.count == 0) return false;
+    screens.items[screens.count - 1]->KeyDown(key);
+    return true;
+}
+
+bool ScreenManager::Wheel(int32_t steps) {
+    if (screens.count == 0) return false;
+    screens.items[screens.count - 1]->Wheel(steps);
+    return true;
+}
+
 bool ScreenManager::StylusMove(Point point) {
     stylusPoint = point;
     if (capture) capture->StylusMove(point.x, point.y);

@@ -43,6 +43,11 @@ public:
     bool StylusMove(Point point);
     bool StylusUp(Point point);
 
+    // A desktop key or wheel notch for the top screen only: a menu over the
+    // play keeps them from the play. True while any screen is stacked.
+    bool KeyDown(int32_t key);
+    bool Wheel(int32_t steps);
+
     HintLabel* Hint() const { return hint; }
     Bitmap* ButtonArt() const { return buttonArt; }
 

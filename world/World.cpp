@@ -346,3 +346,13 @@ void World::ShowTitle() {
 void World::ShowLevelComplete() {
     if (application) application->PushLevelCompleteScreen();
 }
+
+bool World::KeyDown(int32_t key) {
+    if (stylusDown || !screen) return false;
+    return screen->KeyDown(key);
+}
+
+bool World::Wheel(int32_t steps) {
+    if (stylusDown || !screen) return false;
+    return screen->Wheel(steps);
+}

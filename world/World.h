@@ -80,6 +80,10 @@ public:
     bool StylusDown(Vec2 s);
     bool StylusMove(Vec2 s);
     bool StylusUp(Vec2 s);
+    // Desktop keys and wheel notches, for the in-game screen as taps on its
+    // buttons; nothing in the middle of a stroke.
+    bool KeyDown(int32_t key);
+    bool Wheel(int32_t steps);
     // Whether a beam of material m may run from joint a to the snapped point
     // p; percent gets its length as a share of the material's maximum.
     bool CanPlaceBeam(int32_t a, Vec2 p, int32_t* percent, int32_t m) const;

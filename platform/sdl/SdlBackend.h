@@ -52,5 +52,6 @@ private:
     SDL_Texture* texture = nullptr;
     uint16_t* landscape = nullptr;   // the turned-back picture, 320 x 240
     bool stylusHeld = false;
+    bool minimised = false;
     bool videoStarted = false;
 };

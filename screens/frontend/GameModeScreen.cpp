@@ -92,6 +92,8 @@ void GameModeScreen::Update() {
     if (choice > 0) FadeOut();
 }
 
+bool GameModeScreen::OnBackKey() { return PressWidget(kBackId); }
+
 void GameModeScreen::OnCommand(int32_t id, Widget*, int32_t, int32_t) {
     if (id <= 0) return;
     choice = id;

@@ -18,6 +18,8 @@ public:
     ~GameModeScreen() override;
 
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Escape: as the back button.
+    bool OnBackKey() override;
     void HasFadedOut() override;
     // A chosen row takes effect here, in the frame after the tap.
     void Update() override;

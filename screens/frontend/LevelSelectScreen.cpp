@@ -90,6 +90,8 @@ void LevelSelectScreen::Update() {
     if (selected >= 0) HasFadedOut();
 }
 
+bool LevelSelectScreen::OnBackKey() { return PressWidget(kBackId); }
+
 void LevelSelectScreen::OnCommand(int32_t id, Widget*, int32_t, int32_t) {
     if (id == kBackId) Close();
 }

@@ -28,6 +28,8 @@ public:
 
     // Back (id 1) uncovers the main menu.
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Escape: as the back button.
+    bool OnBackKey() override;
     // Closes every screen and starts the selected level.
     void HasFadedOut() override;
     // Starts the level once one is chosen; the list box below is not updated.

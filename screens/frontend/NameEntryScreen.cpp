@@ -6,6 +6,7 @@
 #include "files/TextIds.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
+#include "platform/Keys.h"
 #include "screens/ScreenContext.h"
 #include "ui/ColourBox.h"
 #include "ui/TextLabel.h"
@@ -44,6 +45,18 @@ int32_t KeyCentreX(int32_t originX, int32_t keys, int32_t i) {
 }
 
 int32_t Distance(int32_t a, int32_t b) { return a > b ? a - b : b - a; }
+
+bool OnSomeKey(char c) {
+    const char* const* const keySets[3] = {kCapitals, kSmallLetters, kDigits};
+    for (int32_t set = 0; set < 3; set++) {
+        for (int32_t r = 0; r < 3; r++) {
+            for (const char* k = keySets[set][r]; *k; k++) {
+                if (*k == c) return true;
+            }
+        }
+    }
+    return false;
+}
 }  // namespace
 
 NameEntryScreen::NameEntryScreen(ScreenContext* game, int32_t x, int32_t y, char* text, int32_t limit)
@@ -87,6 +100,34 @@ void NameEntryScreen::Draw() {
     }
 }
 
+// A full text takes the tap and keeps what it holds.
+void NameEntryScreen::Type(char c) {
+    int32_t length = text ? TextLength(text) : limit;
+    if (length < limit) {
+        text[length] = c;
+        text[length + 1] = 0;
+    }
+}
+
+void NameEntryScreen::DeleteLast() {
+    int32_t length = text ? TextLength(text) : 0;
+    if (length > 0) text[length - 1] = 0;
+}
+
+// Keys leave pendingTaps alone: only taps count towards closing on a miss.
+bool NameEntryScreen::KeyDown(int32_t key) {
+    if (key == kKeyBackspace) {
+        DeleteLast();
+    } else if (key == kKeyEnter || key == kKeyEscape) {
+        PressWidget(kCloseId);
+    } else if (key == kKeySpace) {
+        Type(' ');
+    } else if (key > ' ' && key < 0x7F && key != '_' && OnSomeKey((char)key)) {
+        Type((char)key);
+    }
+    return true;
+}
+
 bool NameEntryScreen::StylusDown(int32_t x, int32_t y) {
     for (int32_t r = 0; r < 3; r++) {
         int32_t keys = TextLength(rows[r]);
@@ -94,12 +135,7 @@ bool NameEntryScreen::StylusDown(int32_t x, int32_t y) {
         for (int32_t i = 0; i < keys; i++) {
             int32_t cx = KeyCentreX(originX, keys, i);
             if (Distance(x, cx) >= kKeyReach || Distance(y, cy) >= kKeyReach) continue;
-            // A full text takes the tap and keeps what it holds.
-            int32_t length = text ? TextLength(text) : limit;
-            if (length < limit) {
-                text[length] = rows[r][i] == '_' ? ' ' : rows[r][i];
-                text[length + 1] = 0;
-            }
+            Type(rows[r][i] == '_' ? ' ' : rows[r][i]);
             pendingTaps--;
             return true;
         }
@@ -114,12 +150,10 @@ void NameEntryScreen::StylusUp() {
 
 void NameEntryScreen::OnCommand(int32_t id, Widget*, int32_t, int32_t) {
     switch (id) {
-    case kDeleteId: {
-        int32_t length = text ? TextLength(text) : 0;
-        if (length > 0) text[length - 1] = 0;
+    case kDeleteId:
+        DeleteLast();
         pendingTaps--;
         break;
-    }
     case kCloseId:
         Close();
         break;

@@ -21,6 +21,9 @@ public:
     // The first stylus-up after a tap that hit nothing closes the keyboard.
     void StylusUp() override;
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // A character any key set offers types it (space for "_"), Backspace
+    // deletes, Enter and Escape close; the limit holds as for taps.
+    bool KeyDown(int32_t key) override;
 
     ScreenContext* context;
     char* text = nullptr;   // not owned
@@ -32,4 +35,7 @@ public:
 
 private:
     void UseKeys(const char* const* keySet);
+    // Appends unless the text is full.
+    void Type(char c);
+    void DeleteLast();
 };

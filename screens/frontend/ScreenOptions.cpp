@@ -49,6 +49,8 @@ ScreenOptions::~ScreenOptions() {
     background = nullptr;
 }
 
+bool ScreenOptions::OnBackKey() { return PressWidget(kBackId); }
+
 void ScreenOptions::OnCommand(int32_t id, Widget*, int32_t, int32_t) {
     if (id <= 0) return;
     choice = id;

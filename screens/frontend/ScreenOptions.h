@@ -14,6 +14,8 @@ public:
     ~ScreenOptions() override;
 
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Escape: as the back button.
+    bool OnBackKey() override;
     void HasFadedOut() override;
 
     ScreenContext* context;

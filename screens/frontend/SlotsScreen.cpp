@@ -82,6 +82,8 @@ SlotsScreen::~SlotsScreen() {
     ClearWidgets();
 }
 
+bool SlotsScreen::OnBackKey() { return PressWidget(kBackId); }
+
 void SlotsScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
     if (id == 0) return;
     if (id == kDescriptionId) {

@@ -18,6 +18,8 @@ public:
 
     // A slot (2 to 5) or back (1) fades out; 6 opens the keyboard on the description.
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Escape: as the back button.
+    bool OnBackKey() override;
     // Back uncovers the screen below; a slot is saved or loaded after this
     // screen has closed.
     void HasFadedOut() override;

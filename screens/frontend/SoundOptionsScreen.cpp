@@ -91,6 +91,8 @@ void SoundOptionsScreen::BuildWidgets() {
     AddWidget(new ImageWidget(kMusicDownId, downArrow, 247, 147, kCentred, music > 0));
 }
 
+bool SoundOptionsScreen::OnBackKey() { return PressWidget(kDoneId); }
+
 void SoundOptionsScreen::OnCommand(int32_t id, Widget*, int32_t, int32_t) {
     Options* options = context ? context->Settings() : nullptr;
     bool changed = false;

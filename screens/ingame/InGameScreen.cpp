@@ -9,6 +9,7 @@
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
+#include "platform/Keys.h"
 #include "screens/ScreenContext.h"
 #include "screens/ingame/MessageBox.h"
 #include "sim/Structure.h"
@@ -105,6 +106,18 @@ void InGameScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
     // The hint goes under the sender before the rebuild deletes it.
     if (hintText != 0 && hint && sender) hint->ShowBelow(hintText, sender);
     if (rebuild) Rebuild();
+}
+
+bool InGameScreen::KeyDown(int32_t key) {
+    if (Screen::KeyDown(key)) return true;
+    if (key == kKeyEscape) return PressWidget(kMenuId);
+    if (key == (kKeyCtrl | 'z')) return PressWidget(kUndo);
+    return false;
+}
+
+bool InGameScreen::Wheel(int32_t steps) {
+    if (Screen::Wheel(steps)) return true;
+    return PressWidget(steps > 0 ? kZoomIn : kZoomOut);
 }
 
 void InGameScreen::LevelStarted() { briefingPage = 0; }

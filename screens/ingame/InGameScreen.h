@@ -28,6 +28,11 @@ public:
 
     // The tool, zoom, material and undo commands (1002 to 1008).
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Escape as the menu button, Ctrl+Z as the undo button: each only while
+    // its button is there.
+    bool KeyDown(int32_t key) override;
+    // A notch up as the zoom-in button, down as zoom-out.
+    bool Wheel(int32_t steps) override;
     // A new level opens on the briefing's first page.
     void LevelStarted() override;
     // Deletes every widget and child screen and builds them anew for the
