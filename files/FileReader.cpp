@@ -6,6 +6,7 @@
 
 #include "files/FileContext.h"
 #include "files/HostPath.h"
+#include "files/PlayerFiles.h"
 #include "files/Text.h"
 #include "files/WadArchive.h"
 
@@ -63,7 +64,11 @@ bool FileReader::Open(const char* name, bool archiveAllowed) {
     char hostPath[kPathSize];
     if (!ToHostPath(path, hostPath, kPathSize)) return false;
     file = std::fopen(hostPath, "rb");
-    if (!file) return false;
+    if (!file) {
+        // A player file an older build kept in the base directory is still read.
+        char legacy[kPathSize];
+        return LegacyPlayerFileName(name, legacy, kPathSize) && Open(legacy, archiveAllowed);
+    }
 
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);

@@ -5,7 +5,9 @@
 
 #include "files/FileContext.h"
 #include "files/HostPath.h"
+#include "files/PlayerFiles.h"
 #include "files/Text.h"
+#include "platform/UserDir.h"
 
 FileWriter::FileWriter(FileContext* owner) : owner(owner) {
     finalPath[0] = 0;
@@ -19,11 +21,20 @@ FileWriter::~FileWriter() {
 bool FileWriter::Open(const char* name, bool append) {
     Close();
     if (!name) return false;
-    const char* base = owner ? owner->BaseDirectory() : "";
+    bool absolute = name[0] == '\\' || (name[0] != 0 && name[1] == ':');
+    const char* base = owner && !absolute ? owner->BaseDirectory() : "";
     if (TextLength(base) + TextLength(name) >= (int32_t)sizeof(finalPath)) return false;
     char path[sizeof(finalPath)];
     AppendText(CopyText(path, base), name);
     if (!ToHostPath(path, finalPath, (int32_t)sizeof(finalPath))) return false;
+
+    char bare[sizeof finalPath];
+    playerFile = LegacyPlayerFileName(name, bare, (int32_t)sizeof bare) ? 1 : 0;
+    // The player's directory appears with the first file written to it.
+    if (playerFile && !PrepareUserDirectory()) {
+        ReportUserDirectoryUnwritable();
+        return false;
+    }
 
     replacing = append ? 0 : 1;
     if (replacing) {
@@ -32,7 +43,10 @@ bool FileWriter::Open(const char* name, bool append) {
     } else {
         file = std::fopen(finalPath, "ab");
     }
-    if (!file) return false;
+    if (!file) {
+        if (playerFile) ReportUserDirectoryUnwritable();
+        return false;
+    }
     // The 1,024-byte buffer here is the only buffering: each flush reaches the
     // system as one block.
     std::setvbuf(file, nullptr, _IONBF, 0);
@@ -82,5 +96,6 @@ bool FileWriter::Close() {
     // The old file is replaced only by a complete new one.
     if (!failed && std::rename(tempPath, finalPath) != 0) failed = 1;
     if (failed) std::remove(tempPath);
+    if (failed && playerFile) ReportUserDirectoryUnwritable();
     return !failed;
 }

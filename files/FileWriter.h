@@ -13,7 +13,8 @@ class FileWriter : public LogFile {
 public:
     static const int32_t kBufferSize = 1024;
 
-    // owner gives the base directory; nullptr uses names as they are.
+    // owner gives the base directory for relative names; nullptr uses names
+    // as they are.
     explicit FileWriter(FileContext* owner);
     ~FileWriter() override;   // closes (and so commits) an open file
 
@@ -36,6 +37,7 @@ private:
     uint8_t open = 0;
     uint8_t failed = 0;
     uint8_t replacing = 0;
+    uint8_t playerFile = 0;   // inside the player's directory: failures are reported
     char finalPath[256];
     char tempPath[264];
 };

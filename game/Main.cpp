@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "files/PlayerFiles.h"
 #include "game/GameShell.h"
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
 #include "platform/InstallPath.h"
 #include "platform/Script.h"
+#include "platform/UserDir.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
@@ -22,6 +24,34 @@ const int kExitBadInput = 2;
 bool IsDirectory(const char* path) {
     struct stat st;
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+// --user-dir, else the XDG place. The directory itself is made by the first
+// write, so a run that saves nothing leaves no trace.
+bool ChooseUserDirectory(const CommandLine& commandLine, std::string* error) {
+    if (commandLine.userDir) {
+        if (Exists(commandLine.userDir) && !IsDirectory(commandLine.userDir)) {
+            *error = std::string("--user-dir: '") + commandLine.userDir + "' is a file, not a directory";
+            return false;
+        }
+        if (!SetUserDirectory(commandLine.userDir)) {
+            *error = std::string("--user-dir: '") + commandLine.userDir +
+                     "' cannot be used (too long or has a backslash)";
+            return false;
+        }
+        return true;
+    }
+    char dir[4096];
+    if (!DefaultUserDirectory(dir, sizeof dir) || !SetUserDirectory(dir)) {
+        std::fprintf(stderr, "beamset: no player directory (set HOME or use --user-dir); player files stay in the "
+                             "data directory\n");
+    }
+    return true;
 }
 
 // Checks --pack and --level against the data directory before any window
@@ -67,6 +97,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", CommandLineUsage());
         return 0;
     }
+    if (commandLine.version) {
+        std::printf("%s\n", VersionLine());
+        return 0;
+    }
     if (commandLine.dataDir) {
         if (!IsDirectory(commandLine.dataDir)) {
             std::fprintf(stderr, "beamset: --data: '%s' is not a directory\n", commandLine.dataDir);
@@ -74,6 +108,12 @@ int main(int argc, char** argv) {
         }
         SetInstallPathOverride(commandLine.dataDir);
     }
+    if (!ChooseUserDirectory(commandLine, &error)) {
+        std::fprintf(stderr, "beamset: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    char dataDir[768] = {};
+    if (ReadInstallPath(dataDir, sizeof dataDir)) MigratePlayerFiles(dataDir);
     Script script;
     if (commandLine.scriptPath && !script.Load(commandLine.scriptPath, &error)) {
         std::fprintf(stderr, "beamset: %s\n", error.c_str());

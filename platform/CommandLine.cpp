@@ -19,9 +19,11 @@ bool ParseCount(const char* text, int32_t low, int32_t high, int32_t* out) {
 }
 }
 
+const char* VersionLine() { return "beamset 1.0.0"; }
+
 const char* CommandLineUsage() {
-    return "usage: beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--pack NAME --level N] "
-           "[--scale N] [--portrait] [--fullscreen]";
+    return "usage: beamset [--data DIR] [--user-dir DIR] [--headless] [--frames N] [--script FILE] "
+           "[--pack NAME --level N] [--scale N] [--portrait] [--fullscreen] [--help] [--version]";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* error) {
@@ -38,6 +40,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* erro
             out->fullscreen = true;
         } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             out->help = true;
+        } else if (std::strcmp(a, "--version") == 0) {
+            out->version = true;
+        } else if (std::strcmp(a, "--user-dir") == 0) {
+            if (!value || !*value) {
+                *error = "--user-dir needs a value";
+                return false;
+            }
+            out->userDir = value;
+            i++;
         } else if (std::strcmp(a, "--data") == 0 || std::strcmp(a, "--script") == 0 || std::strcmp(a, "--pack") == 0) {
             if (!value || !*value) {
                 *error = std::string(a) + " needs a value";

@@ -1,12 +1,13 @@
 // The game's command line:
-// beamset [--data DIR] [--headless] [--frames N] [--script FILE] [--pack NAME --level N]
-//         [--scale N] [--portrait] [--fullscreen]
+// beamset [--data DIR] [--user-dir DIR] [--headless] [--frames N] [--script FILE] [--pack NAME --level N]
+//         [--scale N] [--portrait] [--fullscreen] [--help] [--version]
 #pragma once
 #include <cstdint>
 #include <string>
 
 struct CommandLine {
     const char* dataDir = nullptr;      // nullptr: data/ beside the executable
+    const char* userDir = nullptr;      // nullptr: $XDG_DATA_HOME/beamset or ~/.local/share/beamset
     bool headless = false;
     int32_t frames = -1;                // frames to run before closing; -1: until the game quits
     const char* scriptPath = nullptr;
@@ -16,9 +17,12 @@ struct CommandLine {
     bool portrait = false;              // show the raw portrait frame buffer
     bool fullscreen = false;
     bool help = false;
+    bool version = false;
 };
 
 // argv[0] is the program. On failure error holds one line naming the fault.
 bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* error);
 // The one-line usage.
 const char* CommandLineUsage();
+// "beamset <version>", the program's own version (a constant kept here).
+const char* VersionLine();

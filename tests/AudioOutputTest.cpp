@@ -37,7 +37,7 @@ Recording RunRecorded(const ScratchDirectory& dir, const std::string& arguments,
     std::string command = "cd '" + dir.Path() +
                           "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=mix.raw "
                           "BEAMSET_AUDIO_TRACE=1 '" + kBuild +
-                          "/beamset' --data data " + arguments + " > out.txt 2> err.txt";
+                          "/beamset' --data data --user-dir player " + arguments + " > out.txt 2> err.txt";
     int status = std::system(command.c_str());
     Recording r;
     *err = dir.ReadText("err.txt");
@@ -96,14 +96,14 @@ TEST(AudioOutputTest, TheTitleMusicSoundsAndVolumeZeroIsSilence) {
     // Tap the intro away at frame 2; the title screen starts the module.
     dir.Write("title.txt", std::string("2 tap 160 120\n100 quit\n"));
     std::string err;
-    dir.Write("data/options.dat", Options(11, 11));
+    dir.Write("player/options.dat", Options(11, 11));
     Recording loud = RunRecorded(dir, "--script title.txt", &err);
     ASSERT_GT(loud.left.size(), (size_t)kRate * 2) << err;
     double level = Dbfs(loud.left, kRate, loud.left.size() - kRate / 4);
     EXPECT_GT(level, -35.0) << "the title music at volume 11";
     EXPECT_LT(loud.peak, 32767) << "clipped";
 
-    dir.Write("data/options.dat", Options(0, 0));
+    dir.Write("player/options.dat", Options(0, 0));
     Recording quiet = RunRecorded(dir, "--script title.txt", &err);
     ASSERT_GT(quiet.left.size(), (size_t)kRate * 2) << err;
     EXPECT_LT(quiet.peak, 8) << "music and effects at volume 0";
@@ -118,7 +118,7 @@ TEST(AudioOutputTest, TheTitleMusicSoundsAndVolumeZeroIsSilence) {
 TEST(AudioOutputTest, EffectsSoundWhenTheyAreTriggered) {
     ScratchDirectory dir;
     CopyData(dir);
-    dir.Write("data/options.dat", Options(6, 11));
+    dir.Write("player/options.dat", Options(6, 11));
     // The first bridge's anchors are at screen (128, 144) and (192, 144) at
     // the start view; the briefing's start label is right-aligned at (296, 186).
     dir.Write("beams.txt", std::string("2 tap 280 194\n"
@@ -162,10 +162,10 @@ TEST(AudioOutputTest, EffectsSoundWhenTheyAreTriggered) {
 TEST(AudioOutputTest, NoDeviceRunsSilentWithOneLine) {
     ScratchDirectory dir;
     CopyData(dir);
-    dir.Write("data/options.dat", Options(6, 6));
+    dir.Write("player/options.dat", Options(6, 6));
     dir.Write("short.txt", std::string("2 tap 160 120\n20 quit\n"));
     std::string command = "cd '" + dir.Path() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nosuchdriver '" + kBuild +
-                          "/beamset' --data data --script short.txt > out.txt 2> err.txt";
+                          "/beamset' --data data --user-dir player --script short.txt > out.txt 2> err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

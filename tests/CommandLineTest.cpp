@@ -18,6 +18,7 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     std::string error;
     ASSERT_TRUE(Parse({}, &c, &error));
     EXPECT_EQ(c.dataDir, nullptr);
+    EXPECT_EQ(c.userDir, nullptr);
     EXPECT_FALSE(c.headless);
     EXPECT_EQ(c.frames, -1);
     EXPECT_EQ(c.scale, 3);
@@ -26,7 +27,8 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_EQ(c.level, 0);
 
     ASSERT_TRUE(Parse({"--data", "d", "--headless", "--frames", "0", "--script", "s.txt", "--scale", "16",
-                       "--portrait", "--fullscreen", "--pack", "Towers.exp", "--level", "7"},
+                       "--portrait", "--fullscreen", "--pack", "Towers.exp", "--level", "7", "--user-dir", "u",
+                       "--help", "--version"},
                       &c, &error))
         << error;
     EXPECT_STREQ(c.dataDir, "d");
@@ -38,6 +40,9 @@ TEST(CommandLineTest, DefaultsAndEveryOption) {
     EXPECT_TRUE(c.fullscreen);
     EXPECT_STREQ(c.packName, "Towers.exp");
     EXPECT_EQ(c.level, 7);
+    EXPECT_STREQ(c.userDir, "u");
+    EXPECT_TRUE(c.help);
+    EXPECT_TRUE(c.version);
 }
 
 TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
@@ -45,6 +50,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
         {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "3x"}, {"--frames", "99999999999"},
         {"--scale", "0"}, {"--scale", "17"}, {"--data"}, {"--script", ""}, {"headless"},
         {"--pack"}, {"--level", "2"}, {"--pack", "Bridges.exp", "--level", "-1"}, {"--pack", "Bridges.exp", "--level"},
+        {"--user-dir"}, {"--user-dir", ""},
     };
     for (const auto& args : bad) {
         CommandLine c;

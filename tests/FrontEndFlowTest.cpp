@@ -149,7 +149,8 @@ private:
 int RunGame(const ScratchDirectory& dir, const Script& script, const std::string& arguments = "") {
     dir.Write("script.txt", script.Text());
     std::string command = "cd '" + dir.Path() + "' && timeout 20 '" + kBuild +
-                          "/beamset' --headless --data data --script script.txt " + arguments + " > out.txt 2> err.txt";
+                          "/beamset' --headless --data data --user-dir player --script script.txt " + arguments +
+                          " > out.txt 2> err.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -416,24 +417,38 @@ bool SameShot(const ScratchDirectory& a, const ScratchDirectory& b, const std::s
 std::set<std::pair<int32_t, int32_t>> MaterialCount(const std::string& shot) {
     return Picture(shot).WhiteIn(275, 34, 32, 32);
 }
+
+// Every file of the data directory with its size and modification time: a run
+// that only reads it leaves this as it was.
+std::set<std::pair<std::string, std::pair<uintmax_t, long long>>> DataState(const ScratchDirectory& dir) {
+    std::set<std::pair<std::string, std::pair<uintmax_t, long long>>> state;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path("data"))) {
+        long long time = (long long)e.last_write_time().time_since_epoch().count();
+        state.insert({e.path().string(), {e.is_regular_file() ? e.file_size() : 0, time}});
+    }
+    return state;
+}
 }  // namespace
 
 TEST(FrontEndFlowTest, AFirstStartInGermanSavesTheBridgeInSlotThreeAndExits) {
     ScratchDirectory german, english;
     CopyData(german);
     CopyData(english);
-    english.Write("data/options.dat", OptionsFile(0));
+    english.Write("player/options.dat", OptionsFile(0));
 
+    // The player's files written, the data only read.
+    auto dataBefore = DataState(german);
     ASSERT_EQ(RunToSavedGame(german, true), 0) << german.ReadText("err.txt");
+    EXPECT_TRUE(DataState(german) == dataBefore);
     KeepShots(german, "first-start-german");
     // The title, back after leaving the level, still shows in the frame of the exit.
     EXPECT_TRUE(Picture(german.Path("exit.png")) == Picture(german.Path("title.png")));
     EXPECT_FALSE(german.Exists("after-exit.png")) << "the exit button did not end the program";
 
     // The language picked, both volumes changed and left through the options screen.
-    EXPECT_EQ(german.Read("data/options.dat"), Bytes().S32(102).S32(0).S32(7).S32(5).S32(0).S32(kGerman).v);
+    EXPECT_EQ(german.Read("player/options.dat"), Bytes().S32(102).S32(0).S32(7).S32(5).S32(0).S32(kGerman).v);
 
-    std::vector<uint8_t> saved = german.Read("data/SavedGame3");
+    std::vector<uint8_t> saved = german.Read("player/SavedGame3");
     EXPECT_EQ(S32At(saved, 0), 102);
     EXPECT_EQ(TextAt(saved, 4, 20), kDescription);
     EXPECT_EQ(S32At(saved, 24), 0);
@@ -449,7 +464,7 @@ TEST(FrontEndFlowTest, AFirstStartInGermanSavesTheBridgeInSlotThreeAndExits) {
     ASSERT_EQ(RunToSavedGame(english, false), 0) << english.ReadText("err.txt");
     KeepShots(english, "english");
     EXPECT_FALSE(english.Exists("after-exit.png"));
-    EXPECT_EQ(S32At(english.Read("data/options.dat"), 20), 0);
+    EXPECT_EQ(S32At(english.Read("player/options.dat"), 20), 0);
     for (const char* shot : {"title.png", "menu.png", "options.png", "gamemode.png", "slots.png", "keyboard.png"}) {
         EXPECT_FALSE(SameShot(german, english, shot)) << shot << " is not in German";
     }
@@ -465,8 +480,9 @@ TEST(FrontEndFlowTest, TheSecondStartSkipsTheLanguagesAndLoadsSlotThreeBack) {
     // The player's files of the first start, in a new directory.
     ScratchDirectory second;
     CopyData(second);
-    std::filesystem::copy_file(first.Path("data/options.dat"), second.Path("data/options.dat"));
-    std::filesystem::copy_file(first.Path("data/SavedGame3"), second.Path("data/SavedGame3"));
+    std::filesystem::create_directories(second.Path("player"));
+    std::filesystem::copy_file(first.Path("player/options.dat"), second.Path("player/options.dat"));
+    std::filesystem::copy_file(first.Path("player/SavedGame3"), second.Path("player/SavedGame3"));
 
     Script s;
     s.Tap(kIntroBackdrop);
@@ -491,7 +507,7 @@ TEST(FrontEndFlowTest, TheSecondStartSkipsTheLanguagesAndLoadsSlotThreeBack) {
     // The two beams are back: the material box counts as it did before saving.
     EXPECT_EQ(MaterialCount(second.Path("loaded.png")), MaterialCount(first.Path("built.png")));
     EXPECT_NE(MaterialCount(second.Path("loaded.png")), MaterialCount(first.Path("fresh.png")));
-    std::vector<uint8_t> loaded = first.Read("data/SavedGame3"), again = second.Read("data/SavedGame4");
+    std::vector<uint8_t> loaded = first.Read("player/SavedGame3"), again = second.Read("player/SavedGame4");
     ASSERT_GT(loaded.size(), 48u);
     ASSERT_GT(again.size(), 48u);
     EXPECT_EQ(std::vector<uint8_t>(again.begin() + 48, again.end()),
@@ -524,7 +540,7 @@ TEST(FrontEndFlowTest, TheLastBridgePassedShowsTheLevelCompleteScreenThenTheTitl
     KeepShots(dir, "last-bridge");
 
     // Next level saved the construction of the level passed.
-    std::vector<uint8_t> saved = dir.Read("data/Bridge19.grd");
+    std::vector<uint8_t> saved = dir.Read("player/Bridge19.grd");
     ASSERT_GE(saved.size(), 12u);
     EXPECT_EQ(S32At(saved, 0), 1000);
     EXPECT_EQ(S32At(saved, 12 + 8 * S32At(saved, 4)), (int32_t)strokes.size());
@@ -537,7 +553,7 @@ TEST(FrontEndFlowTest, TheLastBridgePassedShowsTheLevelCompleteScreenThenTheTitl
     // Its button leads to the title, as after an English start.
     ScratchDirectory english;
     CopyData(english);
-    english.Write("data/options.dat", OptionsFile(0));
+    english.Write("player/options.dat", OptionsFile(0));
     Script t;
     t.Tap(kIntroBackdrop);
     t.Shot("title.png");

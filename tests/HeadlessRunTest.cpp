@@ -15,8 +15,8 @@ const std::string kGame = std::string(BEAMSET_BINARY_DIR) + "/beamset";
 
 // Runs the game with the arguments from inside dir; stderr goes to dir/err.txt.
 int RunGame(const ScratchDirectory& dir, const std::string& arguments, const std::string& environment = "") {
-    std::string command = "cd '" + dir.Path() + "' && " + environment + " '" + kGame + "' " + arguments +
-                          " > out.txt 2> err.txt";
+    std::string command = "cd '" + dir.Path() + "' && " + environment + " '" + kGame + "' --user-dir player " +
+                          arguments + " > out.txt 2> err.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -73,6 +73,19 @@ TEST(HeadlessRunTest, EndsAndFailsWithTheRightStatus) {
             EXPECT_NE(err.find(c.stderrHas), std::string::npos) << c.arguments << ": " << err;
         }
     }
+}
+
+// Both print on stdout and stop before any window, data or player directory.
+TEST(HeadlessRunTest, HelpAndVersionPrintAndExitZero) {
+    ScratchDirectory dir;
+    EXPECT_EQ(RunGame(dir, "--help --data nowhere"), 0);
+    EXPECT_NE(dir.ReadText("out.txt").find("usage: beamset"), std::string::npos);
+    EXPECT_NE(dir.ReadText("out.txt").find("--user-dir DIR"), std::string::npos);
+    EXPECT_EQ(dir.ReadText("err.txt"), "");
+    EXPECT_EQ(RunGame(dir, "--version"), 0);
+    EXPECT_EQ(dir.ReadText("out.txt").rfind("beamset ", 0), 0u) << dir.ReadText("out.txt");
+    EXPECT_EQ(dir.ReadText("err.txt"), "");
+    EXPECT_FALSE(dir.Exists("player"));
 }
 
 // Starting straight in a level checks the pack and the index against the data

@@ -74,7 +74,7 @@ std::vector<Stroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pa
 }
 
 int RunGame(const ScratchDirectory& dir, const std::string& arguments) {
-    std::string command = "cd '" + dir.Path() + "' && '" + kBuild + "/beamset' --headless --data data " + arguments +
+    std::string command = "cd '" + dir.Path() + "' && '" + kBuild + "/beamset' --headless --data data --user-dir player " + arguments +
                           " > out.txt 2> err.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -131,7 +131,7 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     }
     // Next level saved the construction of the level just passed: the
     // reference's beams, as built by the strokes.
-    std::vector<uint8_t> saved = dir.Read("data/Bridge0.grd");
+    std::vector<uint8_t> saved = dir.Read("player/Bridge0.grd");
     ASSERT_GE(saved.size(), 16u);
     EXPECT_EQ(saved[0] | saved[1] << 8, 1000);
     size_t joints = saved[4] | saved[5] << 8;
@@ -141,7 +141,7 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
 
     // The same script gives the same pictures.
     std::vector<uint8_t> result = dir.Read("result.png");
-    std::filesystem::remove(dir.Path("data/Bridge0.grd"));
+    std::filesystem::remove(dir.Path("player/Bridge0.grd"));
     ASSERT_EQ(RunGame(dir, "--pack Bridges.exp --level 0 --script play.txt"), 0) << dir.ReadText("err.txt");
     EXPECT_TRUE(dir.Read("result.png") == result);
 }

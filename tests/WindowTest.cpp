@@ -56,7 +56,7 @@ TEST(WindowTest, ClicksInTheWindowPlayTheFrontEndAsTapsDo) {
     }
     ScratchDirectory dir;
     std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
-    dir.Write("data/options.dat", OptionsFile(6));   // not a first start: the intro leads to the title
+    dir.Write("player/beamset/options.dat", OptionsFile(6));   // not a first start: the intro leads to the title
     std::filesystem::create_directories(dir.Path("headless/data"));
     std::filesystem::copy(dir.Path("data"), dir.Path("headless/data"), std::filesystem::copy_options::recursive);
 
@@ -64,10 +64,10 @@ TEST(WindowTest, ClicksInTheWindowPlayTheFrontEndAsTapsDo) {
     // backdrop, then the title's main menu button.
     dir.Write("headless/s.txt", std::string("2 tap 160 120\n6 tap 219 190\n10 shot menu.png\n11 quit\n"));
     ASSERT_EQ(RunCommand("cd '" + dir.Path("headless") + "' && '" + kBuild +
-                  "/beamset' --headless --data data --script s.txt > out.txt 2> err.txt"),
+                  "/beamset' --headless --data data --user-dir ../player/beamset --script s.txt > out.txt 2> err.txt"),
               0);
 
-    int status = RunCommand("cd '" + dir.Path() + "' && timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
+    int status = RunCommand("cd '" + dir.Path() + "' && XDG_DATA_HOME='" + dir.Path("player") + "' timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
                      "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" + dir.Path() +
                      "' > run.txt 2>&1");
     ASSERT_EQ(status, 0) << dir.ReadText("run.txt");
@@ -75,7 +75,7 @@ TEST(WindowTest, ClicksInTheWindowPlayTheFrontEndAsTapsDo) {
     // The title's exit button ended the game by itself.
     EXPECT_EQ(dir.ReadText("status"), "0\n") << dir.ReadText("game.err");
     // Main menu, options, music up, leave: the options screen wrote the new volume.
-    EXPECT_EQ(dir.Read("data/options.dat"), OptionsFile(7));
+    EXPECT_EQ(dir.Read("player/beamset/options.dat"), OptionsFile(7));
 
     // The window's main menu is the headless picture, each pixel a 2 x 2 block.
     Picture window(dir.Path("menu.png")), headless(dir.Path("headless/menu.png"));
