@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/InstallPath.h"
+#include "platform/Keys.h"
+#include "platform/PictureFit.h"
 #include "platform/PortraitView.h"
 #include "platform/UserDir.h"
 
@@ -15,7 +17,31 @@ namespace {
 const int32_t kLandscapeWidth = 320;
 const int32_t kLandscapeHeight = 240;
 
-int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+// SDL's key to the game's code; 0 for keys the game has no use for.
+int32_t GameKey(const SDL_Keysym& keysym) {
+    SDL_Keycode sym = keysym.sym;
+    int32_t ctrl = (keysym.mod & KMOD_CTRL) ? kKeyCtrl : 0;
+    switch (sym) {
+    case SDLK_ESCAPE:
+        return kKeyEscape | ctrl;
+    case SDLK_BACKSPACE:
+        return kKeyBackspace | ctrl;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return kKeyEnter | ctrl;
+    case SDLK_F12:
+        return kKeyF12 | ctrl;
+    default:
+        break;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        bool shifted = ((keysym.mod & KMOD_SHIFT) != 0) != ((keysym.mod & KMOD_CAPS) != 0);
+        return (shifted && !ctrl ? (int32_t)(sym - 'a' + 'A') : (int32_t)sym) | ctrl;
+    }
+    // Other printable keys as their unshifted character.
+    if (sym >= ' ' && sym < 0x7F) return (int32_t)sym | ctrl;
+    return 0;
+}
 }
 
 SdlBackend::SdlBackend(const Settings& settings) : settings(settings) {
@@ -86,12 +112,14 @@ void* SdlBackend::CreateWindow(uint32_t applicationId, const char* title) {
         DestroyWindow(sdlWindow);
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(renderer, w, h);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    // Never smaller than the picture at scale 1; larger sizes get the
+    // largest whole scale that fits, centred on black (see Present).
+    SDL_SetWindowMinimumSize(sdlWindow, w, h);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     stylusHeld = false;
+    minimised = false;
     return sdlWindow;
 }
 
@@ -107,16 +135,21 @@ void SdlBackend::DestroyWindow(void* window) {
 }
 
 void SdlBackend::StylusMessage(PlatformMessageKind kind, int32_t wx, int32_t wy, PlatformMessage* out) {
-    // Points arrive in picture pixels but not clamped: the border around the
-    // scaled picture gives points outside it.
+    // Points arrive in window coordinates, the same in a window of any size
+    // and in fullscreen; points on the black borders go to the nearest edge.
     *out = PlatformMessage{};
     out->kind = kind;
+    int32_t pw = settings.portrait ? kLandscapeHeight : kLandscapeWidth;
+    int32_t ph = settings.portrait ? kLandscapeWidth : kLandscapeHeight;
+    int32_t ww = pw, wh = ph;
+    if (sdlWindow) SDL_GetWindowSize(sdlWindow, &ww, &wh);
+    int32_t px, py;
+    AreaToPicturePoint(FitPicture(ww, wh, pw, ph), pw, ph, wx, wy, &px, &py);
     if (settings.portrait) {
-        out->x = Clamp(wx, 0, kLandscapeHeight - 1);
-        out->y = Clamp(wy, 0, kLandscapeWidth - 1);
+        out->x = px;
+        out->y = py;
     } else {
-        LandscapeToPortraitPoint(Clamp(wx, 0, kLandscapeWidth - 1), Clamp(wy, 0, kLandscapeHeight - 1), &out->x,
-                                 &out->y);
+        LandscapeToPortraitPoint(px, py, &out->x, &out->y);
     }
 }
 
@@ -142,7 +175,20 @@ bool SdlBackend::Translate(const void* raw, PlatformMessage* out) {
             out->kind = kMessageDeactivate;
             return true;
         }
+        // A minimised window runs no frames, even where it keeps the focus.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            minimised = true;
+            out->kind = kMessageDeactivate;
+            return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            if (!minimised) return false;
+            minimised = false;
+            out->kind = kMessageActivate;
+            return true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (minimised) return false;
             out->kind = kMessageActivate;
             return true;
         }
@@ -167,15 +213,25 @@ bool SdlBackend::Translate(const void* raw, PlatformMessage* out) {
             if (!e.key.repeat) ToggleFullscreen();
             return false;
         }
+        out->key = GameKey(e.key.keysym);
+        if (out->key == 0) return false;
         out->kind = kMessageKeyDown;
-        out->key = e.key.keysym.sym;
         out->repeat = e.key.repeat ? 1 : 0;
         return true;
     case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_F11) return false;
+        out->key = GameKey(e.key.keysym);
+        if (out->key == 0) return false;
         out->kind = kMessageKeyUp;
-        out->key = e.key.keysym.sym;
         return true;
+    case SDL_MOUSEWHEEL: {
+        int32_t y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (y == 0) return false;
+        // One notch per event, however far a smooth wheel turned.
+        out->kind = kMessageWheel;
+        out->y = y > 0 ? 1 : -1;
+        return true;
+    }
     default:
         return false;
     }
@@ -208,8 +264,14 @@ void SdlBackend::Present(const uint16_t* portrait, int32_t pitchBytes) {
         PortraitToLandscape(portrait, pitchBytes, landscape);
         SDL_UpdateTexture(texture, nullptr, landscape, kLandscapeWidth * 2);
     }
+    int32_t pw = settings.portrait ? kLandscapeHeight : kLandscapeWidth;
+    int32_t ph = settings.portrait ? kLandscapeWidth : kLandscapeHeight;
+    int32_t ow = pw, oh = ph;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    PictureFit fit = FitPicture(ow, oh, pw, ph);
+    SDL_Rect target = {fit.x, fit.y, pw * fit.scale, ph * fit.scale};
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
 }
 
