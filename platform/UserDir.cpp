@@ -50,7 +50,7 @@ const char* UserDirectory() { return gDirectory; }
 
 bool DefaultUserDirectory(char* out, int32_t outSize) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification ignores a relative value.
+    // XDG says a relative XDG_DATA_HOME is to be ignored.
     if (xdg && xdg[0] == '/') return Fits(xdg, "/beamset", out, outSize);
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return Fits(home, "/.local/share/beamset", out, outSize);

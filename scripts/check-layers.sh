@@ -4,7 +4,7 @@
 # tests and bench sit above all of them.
 set -u
 cd "$(dirname "$0")/.."
-layers=(platform base files sound graphics sim ui world screens game)
+layers=(base platform files sound graphics sim ui world screens game)
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
     folder=${layers[i]}

@@ -1,4 +1,5 @@
-// The millisecond tick clock, from the active platform backend, and the frame wait.
+// The ground's millisecond clock and frame wait (base/Ticks.h), served by the
+// active platform backend.
 #include "base/Ticks.h"
 
 #include "platform/Clock.h"
