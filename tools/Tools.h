@@ -5,6 +5,7 @@
 int ToolBtm(int argc, char** argv);     // btm IN.tga OUT.btm
 int ToolTga(int argc, char** argv);     // tga IN.btm OUT.tga
 int ToolWad(int argc, char** argv);     // wad OUT.dat DIR
+int ToolUnwad(int argc, char** argv);   // unwad ARCHIVE OUTDIR [SUFFIX]
 int ToolLevels(int argc, char** argv);  // levels SRC... -o PACK.exp [--grd-dir DIR]
 int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level N [...]
 int ToolContactSheet(int argc, char** argv);  // contact-sheet DATA_DIR OUT_DIR [--reference DIR]

@@ -15,6 +15,7 @@ const Subcommand kSubcommands[] = {
     {"btm", ToolBtm, "btm IN.tga OUT.btm     encode a TGA picture into the game's BTM cache form"},
     {"tga", ToolTga, "tga IN.btm OUT.tga     decode a BTM picture into a 32-bit TGA"},
     {"wad", ToolWad, "wad OUT.dat DIR        pack every file under DIR into an archive"},
+    {"unwad", ToolUnwad, "unwad ARCHIVE OUTDIR [SUFFIX]   copy the files packed in an archive back out"},
     {"levels", ToolLevels, "levels SRC... -o PACK.exp [--grd-dir DIR]   compile level sources into a level pack"},
     {"fonts", ToolFonts, "fonts OUTDIR [--font-dir DIR]   rasterise the two font strips into OUTDIR/Fonts"},
     {"texts", ToolTexts, "texts SRC.txt OUT.dat  compile a UTF-8 language source into the game's text file"},
