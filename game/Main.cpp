@@ -6,6 +6,7 @@
 
 #include "files/PlayerFiles.h"
 #include "game/GameShell.h"
+#include "game/LevelStartCheck.h"
 #include "platform/Backend.h"
 #include "platform/CommandLine.h"
 #include "platform/InstallPath.h"
@@ -14,7 +15,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
-#include "world/GamePacks.h"
 
 namespace {
 // Exit statuses beyond the designed 0.
@@ -53,38 +53,7 @@ bool ChooseUserDirectory(const CommandLine& commandLine, std::string* error) {
     }
     return true;
 }
-
-// Checks --pack and --level against the data directory before any window
-// opens. Only the three packs of the game are accepted, by bare name, so the
-// option never names a file elsewhere.
-bool CheckLevelStart(const CommandLine& commandLine, LevelStart* start, std::string* error) {
-    start->packName = commandLine.packName;
-    start->level = commandLine.level;
-    if (!ModeOfPack(commandLine.packName, &start->mode)) {
-        *error = std::string("--pack: unknown level pack '") + commandLine.packName +
-                 "' (Bridges.exp, Towers.exp or Suspension.exp)";
-        return false;
-    }
-    char dataDir[768] = {};
-    if (!ReadInstallPath(dataDir, sizeof dataDir)) {
-        *error = "--pack: no data directory; use --data DIR";
-        return false;
-    }
-    std::string path = std::string(dataDir) + "/" + commandLine.packName;
-    int32_t count = PackLevelCount(nullptr, path.c_str());
-    if (count < 0) {
-        *error = std::string("--pack: cannot read '") + path + "'";
-        return false;
-    }
-    if (commandLine.level >= count) {
-        *error = "--level " + std::to_string(commandLine.level) + ": '" + commandLine.packName + "' has levels 0 to " +
-                 std::to_string(count - 1);
-        if (count == 0) *error = std::string("--level: '") + commandLine.packName + "' has no levels";
-        return false;
-    }
-    return true;
-}
-}
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine commandLine;
