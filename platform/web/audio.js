@@ -38,6 +38,7 @@ mergeInto(LibraryManager.library, {
           musicLevel: 64,
           effectsLevel: 64,
           musicFile: null,
+          musicReady: false,   // the rendering has been decoded
         };
       }
       return Module.beamsetAudio;
@@ -201,6 +202,7 @@ mergeInto(LibraryManager.library, {
       var cached = BeamsetAudio.decoded;
       if (cached && cached.file === m.file) {
         m.buffer = cached.buffer;
+        BeamsetAudio.record().musicReady = true;
         return;
       }
       fetch(m.file).then(function (response) {
@@ -214,6 +216,7 @@ mergeInto(LibraryManager.library, {
         BeamsetAudio.decoded = {file: m.file, buffer: buffer};
         if (BeamsetAudio.music !== m) return;
         m.buffer = buffer;
+        BeamsetAudio.record().musicReady = true;
         BeamsetAudio.guard('music start', BeamsetAudio.applyMusic);
       }).catch(function (e) {
         // A module the build rendered no file for stays silent.
@@ -380,6 +383,7 @@ mergeInto(LibraryManager.library, {
       BeamsetAudio.music = m;
       var rec = BeamsetAudio.record();
       rec.musicFile = file;
+      rec.musicReady = false;
       // Fetched at once, so that the title does not wait for it when it plays.
       BeamsetAudio.fetchMusic(m);
       BeamsetAudio.applyMusic();
@@ -406,6 +410,7 @@ mergeInto(LibraryManager.library, {
       var rec = BeamsetAudio.record();
       rec.musicState = 'stopped';
       rec.musicFile = null;
+      rec.musicReady = false;
     });
   },
 
