@@ -2,8 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
 
-.PHONY: all deps configure build run test bench contact-sheet install package clean
+.PHONY: all deps configure build run test bench contact-sheet install package clean web serve-web
 
 all: build
 
@@ -19,8 +21,21 @@ build: configure
 run: build
 	./$(BUILD)/beamset --data $(BUILD)/data
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser build: index.html, index.js, index.wasm, index.data (the game's
+# data) and the title music in $(WEB_BUILD)/, made with Debian's emscripten
+# from the desktop build's data; plus verify-web.js for the tests.
+web: build
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DBEAMSET_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page on http://127.0.0.1:$(WEB_PORT)/ for a person to open; Ctrl+C stops.
+serve-web: web
+	@echo "Beamset in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 bench: build
 	./$(BUILD)/beamset_bench
@@ -38,4 +53,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

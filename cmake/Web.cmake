@@ -43,7 +43,7 @@ add_executable(beamset game/WebMain.cpp ${WEB_SOURCES})
 target_link_libraries(beamset PRIVATE beamset_game)
 set_target_properties(beamset PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(WEB_PAGE_FILES ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${CMAKE_SOURCE_DIR}/platform/web/page.js)
-file(GLOB WEB_JS_LIBRARIES CONFIGURE_DEPENDS platform/web/library_*.js)
+set(WEB_JS_LIBRARIES ${CMAKE_SOURCE_DIR}/platform/web/audio.js)
 set(WEB_LINK_OPTIONS
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=1
@@ -62,7 +62,23 @@ foreach(file Wad.dat Bridges.exp Towers.exp Suspension.exp)
 endforeach()
 target_link_options(beamset PRIVATE ${WEB_LINK_OPTIONS})
 set_target_properties(beamset PROPERTIES LINK_DEPENDS "${WEB_PAGE_FILES}")
+
+# The title module rendered once for the page (music-<hash>.ogg beside it);
+# the script returns at once when the renderings are up to date.
+add_custom_target(music ALL
+    COMMAND ${CMAKE_COMMAND} -E env BEAMSET_TOOLS=${BEAMSET_DATA_DIR}/../beamset-tools
+            ${CMAKE_SOURCE_DIR}/scripts/render-web-music.sh ${BEAMSET_DATA_DIR} ${CMAKE_BINARY_DIR}
+    VERBATIM)
 # Payloads of the game heap are 8-byte aligned: -O2 as on the desktop, and no
 # debug information in what the page transfers.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+# The level checker for node (verify-web.js, the module inside it), reading
+# the host's files directly.
+add_executable(verify-web tools/web/VerifyMain.cpp tools/levels/VerifyTool.cpp tools/WantsHelp.cpp
+               platform/headless/HeadlessBackend.cpp)
+target_link_libraries(verify-web PRIVATE beamset_game)
+set_target_properties(verify-web PROPERTIES SUFFIX .js)
+target_link_options(verify-web PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432)

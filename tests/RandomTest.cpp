@@ -33,3 +33,29 @@ TEST(RandomTest, RangeStaysBelowHighAndKeepsTheRawValue) {
     }
     EXPECT_TRUE(sawLow);
 }
+
+#ifdef __GLIBC__
+#include <cstdlib>
+#include <vector>
+
+#include "base/Ticks.h"
+#include "platform/Clock.h"
+
+// The generator is the desktop C library's own, written out so that a browser
+// build draws the same numbers: every seed gives glibc's sequence.
+TEST(RandomTest, DrawsTheCLibrarysSequenceForEverySeed) {
+    for (uint32_t seed : {0u, 1u, 2u, 33u, 12345u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0xDEADBEEFu}) {
+        std::srand(seed);
+        std::vector<int32_t> library;
+        for (int i = 0; i < 400; i++) library.push_back(std::rand());
+        PlatformSleep(seed - Ticks());   // the default clock wraps onto the seed
+        Random random;
+        std::vector<int32_t> ours;
+        for (int i = 0; i < 400; i++) {
+            random.Range(0, 1);
+            ours.push_back(random.value);
+        }
+        EXPECT_EQ(ours, library) << "seed " << seed;
+    }
+}
+#endif

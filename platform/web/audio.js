@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     samples: [],   // slot -> {buffer, gain}
     voices: [],    // {source, share, slot}
     music: null,
-    decoded: null, // {file, buffer}: the last rendering decoded, kept for a replay
+    decoded: null, // {file, promise}: the last rendering fetched and decoded, kept for a replay
     unlock: null,
     complained: {},
 
@@ -198,22 +198,26 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    fetchMusic: function (m) {
+    // One fetch and one decoding per rendering, shared by every LoadMusic of
+    // the same module, even one that was stopped before its music arrived.
+    loadRendering: function (file) {
       var cached = BeamsetAudio.decoded;
-      if (cached && cached.file === m.file) {
-        m.buffer = cached.buffer;
-        BeamsetAudio.record().musicReady = true;
-        return;
-      }
-      fetch(m.file).then(function (response) {
+      if (cached && cached.file === file) return cached.promise;
+      var promise = fetch(file).then(function (response) {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.arrayBuffer();
       }).then(function (bytes) {
-        if (BeamsetAudio.music !== m) return null;
         return BeamsetAudio.decode(bytes);
-      }).then(function (buffer) {
-        if (!buffer) return;
-        BeamsetAudio.decoded = {file: m.file, buffer: buffer};
+      });
+      BeamsetAudio.decoded = {file: file, promise: promise};
+      promise.catch(function () {
+        if (BeamsetAudio.decoded && BeamsetAudio.decoded.promise === promise) BeamsetAudio.decoded = null;
+      });
+      return promise;
+    },
+
+    fetchMusic: function (m) {
+      BeamsetAudio.loadRendering(m.file).then(function (buffer) {
         if (BeamsetAudio.music !== m) return;
         m.buffer = buffer;
         BeamsetAudio.record().musicReady = true;

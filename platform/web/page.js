@@ -239,7 +239,8 @@ Module.beamsetWeb = (function () {
     if (script !== null) {
       scriptName = script;
       scriptUrl = sameOriginUrl(script);
-      args.push('--script', '/script.txt');
+      // The game names the script as it was given, as the desktop does.
+      args.push('--script', script);
     }
     for (const name of ['pack', 'level', 'frames']) {
       const value = query.get(name);
@@ -259,7 +260,9 @@ Module.beamsetWeb = (function () {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       return r.text();
     }).then(function (text) {
-      FS.writeFile('/script.txt', text);
+      const slash = scriptName.lastIndexOf('/');
+      if (slash > 0) FS.mkdirTree('/' + scriptName.slice(0, slash));
+      FS.writeFile('/' + scriptName, text);
       removeRunDependency('beamset-script');
     }).catch(function (e) {
       web.fail('beamset: cannot read \'' + scriptName + '\' (' + e.message + ')');

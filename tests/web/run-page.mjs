@@ -158,6 +158,17 @@ try {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 fs.writeFileSync(path.join(options.out, 'report.json'), JSON.stringify(report, null, 2));
+// The same facts a line each ("<run> <key> <value>"), for readers without JSON.
+const lines = [];
+report.runs.forEach((run, i) => {
+  const name = i === 0 ? 'first' : 'then';
+  for (const key of ['exitStatus', 'bytes', 'firstFrameMs', 'frames', 'storage']) lines.push(`${name} ${key} ${run[key]}`);
+  for (const text of run.notices) lines.push(`${name} notice ${text}`);
+  for (const text of run.errors) lines.push(`${name} error ${text}`);
+  if (run.audio) lines.push(`${name} audio ${JSON.stringify(run.audio)}`);
+});
+for (const text of report.pageErrors || []) lines.push(`page error ${text}`);
+fs.writeFileSync(path.join(options.out, 'summary.txt'), lines.join('\n') + '\n');
 if (failed) {
   console.error(report.error);
   process.exit(1);

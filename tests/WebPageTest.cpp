@@ -1,0 +1,318 @@
+// The browser build against the desktop: the same scripts run headless and in
+// the page in headless Chromium give the same shot files and the same player
+// files; what the page stores survives a reload; refused storage and a bad
+// script line are said on the page; the simulation compiled to WebAssembly
+// gives the desktop's dumps on every level's reference.
+// These run when the web build (make web), node and Chromium are there.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/FrontEndRoutes.h"
+#include "tests/ScratchDirectory.h"
+
+using namespace routes;
+
+namespace {
+const std::string kBuild = BEAMSET_BINARY_DIR;
+const std::string kSource = BEAMSET_SOURCE_DIR;
+
+std::string WebDirectory() {
+    const char* dir = std::getenv("BEAMSET_WEB_DIR");
+    return dir && *dir ? dir : kSource + "/build-web";
+}
+
+std::string Chromium() {
+    const char* path = std::getenv("CHROMIUM");
+    return path && *path ? path : "/usr/bin/chromium";
+}
+
+// Empty when everything the page runs need is there, else what is missing.
+std::string MissingForPage() {
+    namespace fs = std::filesystem;
+    if (!fs::exists(WebDirectory() + "/index.html")) return "no web build in " + WebDirectory() + " (make web)";
+    if (!fs::exists(Chromium())) return "no Chromium at " + Chromium();
+    if (!fs::exists(kSource + "/tests/web/node_modules/playwright-core")) return "no playwright-core in tests/web";
+    if (std::system("node --version > /dev/null 2>&1") != 0) return "no node";
+    return "";
+}
+
+#define SKIP_WITHOUT_PAGE()                                  \
+    do {                                                     \
+        std::string missing = MissingForPage();              \
+        if (!missing.empty()) GTEST_SKIP() << missing;       \
+    } while (0)
+
+int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+void CopyData(const ScratchDirectory& dir) {
+    std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
+}
+
+// The desktop's headless run in dir (shots land in dir).
+int RunDesktop(const ScratchDirectory& dir, const std::string& script, const std::string& arguments = "") {
+    dir.Write("script.txt", script);
+    std::string command = "cd '" + dir.Path() + "' && timeout 60 '" + kBuild +
+                          "/beamset' --headless --data data --user-dir player --script script.txt " + arguments +
+                          " > out.txt 2> err.txt";
+    return StatusOf(std::system(command.c_str()));
+}
+
+// What the page driver reported, a line per fact: "<run> <key> <value>".
+class PageReport {
+public:
+    explicit PageReport(const std::string& path) {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string run, key;
+            words >> run >> key;
+            std::string value;
+            std::getline(words, value);
+            if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+            facts.insert({run + " " + key, value});
+        }
+    }
+    std::string Get(const std::string& runKey) const {
+        auto it = facts.find(runKey);
+        return it == facts.end() ? "" : it->second;
+    }
+    std::vector<std::string> All(const std::string& runKey) const {
+        std::vector<std::string> out;
+        auto range = facts.equal_range(runKey);
+        for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
+        return out;
+    }
+
+private:
+    std::multimap<std::string, std::string> facts;
+};
+
+// The page in headless Chromium with the scripts written into dir; the
+// driver leaves dir/web/{first,then}/ (shots, player/) and dir/web/summary.txt.
+int RunPage(const ScratchDirectory& dir, const std::string& first, const std::string& arguments,
+            const std::string& then = "") {
+    dir.Write("page-first.txt", first);
+    std::string command = "cd '" + dir.Path() + "' && CHROMIUM='" + Chromium() + "' timeout 300 node '" + kSource +
+                          "/tests/web/run-page.mjs' --site '" + WebDirectory() + "' --out web --script page-first.txt " +
+                          arguments;
+    if (!then.empty()) {
+        dir.Write("page-then.txt", then);
+        command += " --then-script page-then.txt";
+    }
+    command += " > page-out.txt 2> page-err.txt";
+    return StatusOf(std::system(command.c_str()));
+}
+
+std::vector<std::string> ShotNames(const std::string& script) {
+    std::vector<std::string> names;
+    std::istringstream in(script);
+    std::string frame, verb, name;
+    while (in >> frame >> verb) {
+        if (verb == "shot" && in >> name) names.push_back(name);
+        std::getline(in, name);
+    }
+    return names;
+}
+
+// Every shot the desktop made is in the page's run with the same bytes, and a
+// shot the desktop did not make (a frame after the end) is not there either.
+void ExpectSameShots(const ScratchDirectory& desktop, const ScratchDirectory& page, const std::string& pageRun,
+                     const std::string& script) {
+    int compared = 0;
+    for (const std::string& name : ShotNames(script)) {
+        std::vector<uint8_t> a = desktop.Read(name), b = page.Read("web/" + pageRun + "/" + name);
+        EXPECT_TRUE(a == b) << name << (a.empty() ? " only in the page" : b.empty() ? " missing in the page" : " differs");
+        compared += !a.empty();
+    }
+    EXPECT_GT(compared, 0);
+}
+
+void Report(const PageReport& report, const std::string& run) {
+    std::printf("[ page    ] %s run: %s bytes transferred, first frame %s ms after navigation, %s frames\n",
+                run.c_str(), report.Get(run + " bytes").c_str(), report.Get(run + " firstFrameMs").c_str(),
+                report.Get(run + " frames").c_str());
+}
+
+std::string WithIntroShot(const std::string& script) { return "0 shot intro.png\n" + script; }
+}  // namespace
+
+TEST(WebPageTest, AFirstStartSavedAndReloadedLooksAndKeepsAsOnTheDesktop) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory desktop, desktopAgain, page;
+    CopyData(desktop);
+    CopyData(desktopAgain);
+    Script route = SavedGameRoute(desktop, true);
+    ASSERT_FALSE(route.Text().empty());
+    std::string first = WithIntroShot(route.Text());
+    std::string frames = std::to_string(route.Frame() + 100);
+    std::string again = LoadSlotThreeRoute().Text();
+
+    ASSERT_EQ(RunDesktop(desktop, first, "--frames " + frames), 0) << desktop.ReadText("err.txt");
+    desktopAgain.Write("player/options.dat", desktop.Read("player/options.dat"));
+    desktopAgain.Write("player/SavedGame3", desktop.Read("player/SavedGame3"));
+    ASSERT_EQ(RunDesktop(desktopAgain, again), 0) << desktopAgain.ReadText("err.txt");
+
+    ASSERT_EQ(RunPage(page, first, "--query frames=" + frames, again), 0) << page.ReadText("page-err.txt");
+    PageReport report(page.Path("web/summary.txt"));
+    Report(report, "first");
+    EXPECT_EQ(report.Get("first exitStatus"), "0");
+    EXPECT_EQ(report.Get("then exitStatus"), "0");
+    EXPECT_EQ(report.Get("first storage"), "kept");
+    EXPECT_TRUE(report.All("page error").empty()) << report.All("page error")[0];
+
+    // The intro, the language list, the German title and menus, the level,
+    // the keyboard and slots: the same files as the desktop's.
+    ExpectSameShots(desktop, page, "first", first);
+    for (const char* file : {"options.dat", "SavedGame3"}) {
+        EXPECT_TRUE(desktop.Read(std::string("player/") + file) == page.Read(std::string("web/first/player/") + file))
+            << file;
+    }
+    // After the reload: no language list (the options were kept), the German
+    // title, slot 3 loaded with its two beams and saved again into slot 4.
+    ExpectSameShots(desktopAgain, page, "then", again);
+    EXPECT_TRUE(desktopAgain.Read("player/SavedGame4") == page.Read("web/then/player/SavedGame4"));
+}
+
+TEST(WebPageTest, ABridgeBuiltAndTestedToItsResultLooksAsOnTheDesktop) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory desktop, page;
+    CopyData(desktop);
+    std::vector<BeamStroke> strokes = ReferenceStrokes(desktop, "Bridges.exp", 0);
+    ASSERT_FALSE(strokes.empty());
+    Script s;
+    s.Shot("briefing.png");
+    s.Tap(kBriefingStart);
+    Build(s, strokes);
+    s.Shot("built.png");
+    s.Tap(kTestButton);
+    s.Wait(450);
+    s.Shot("crossing.png");
+    s.Wait(450);   // the train crosses within 30 seconds of game time
+    s.Shot("result.png");
+    s.Quit();
+
+    ASSERT_EQ(RunDesktop(desktop, s.Text(), "--pack Bridges.exp --level 0"), 0) << desktop.ReadText("err.txt");
+    ASSERT_EQ(RunPage(page, s.Text(), "--query 'pack=Bridges.exp&level=0'"), 0) << page.ReadText("page-err.txt");
+    PageReport report(page.Path("web/summary.txt"));
+    Report(report, "first");
+    EXPECT_EQ(report.Get("first exitStatus"), "0");
+    ExpectSameShots(desktop, page, "first", s.Text());
+}
+
+TEST(WebPageTest, RefusedStorageRunsTheGameWithoutKeepingAndSaysSoOnce) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory page;
+    // A first start that changes an option (written on leaving the options).
+    Script s;
+    s.Tap(kIntroBackdrop);
+    s.Shot("language.png");
+    s.Tap(LanguageRow(0));
+    s.Tap(kTitleMenu);
+    s.Tap(kMenuOptions);
+    s.Tap(kMusicUp);
+    s.Tap(kOptionsLeave);
+    s.Quit();
+    ASSERT_EQ(RunPage(page, s.Text(), "--no-storage", s.Text()), 0) << page.ReadText("page-err.txt");
+    PageReport report(page.Path("web/summary.txt"));
+    for (const char* run : {"first", "then"}) {
+        EXPECT_EQ(report.Get(std::string(run) + " exitStatus"), "0") << run;
+        EXPECT_EQ(report.Get(std::string(run) + " storage"), "off") << run;
+        int saying = 0;
+        for (const std::string& notice : report.All(std::string(run) + " notice")) {
+            saying += notice.rfind("Saving is off", 0) == 0;
+        }
+        EXPECT_EQ(saying, 1) << run;
+    }
+    // Nothing was kept: the reloaded page starts as a first start again.
+    std::vector<uint8_t> before = page.Read("web/first/language.png"), after = page.Read("web/then/language.png");
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(before == after);
+}
+
+TEST(WebPageTest, ABadScriptLineIsTheDesktopsErrorOnThePage) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory desktop, page;
+    CopyData(desktop);
+    const std::string bad = "0 shot a.png\n3 tap 10\n";
+    EXPECT_EQ(RunDesktop(desktop, bad), 2);
+    std::string desktopError = desktop.ReadText("err.txt");
+    while (!desktopError.empty() && desktopError.back() == '\n') desktopError.pop_back();
+    ASSERT_FALSE(desktopError.empty());
+
+    ASSERT_EQ(RunPage(page, bad, ""), 0) << page.ReadText("page-err.txt");
+    PageReport report(page.Path("web/summary.txt"));
+    EXPECT_EQ(report.Get("first exitStatus"), "2");
+    // The same line, naming the script as each was given it.
+    const std::string desktopName = "script.txt", pageName = "scripts/first.txt";
+    ASSERT_EQ(desktopError.find("beamset: " + desktopName + ": "), 0u) << desktopError;
+    desktopError.replace(9, desktopName.size(), pageName);
+    EXPECT_EQ(report.All("first error"), std::vector<std::string>{desktopError});
+    EXPECT_FALSE(page.Exists("web/first/a.png")) << "the game started";
+}
+
+// ---- The simulation in WebAssembly.
+
+std::string MissingForVerify() {
+    if (!std::filesystem::exists(WebDirectory() + "/verify-web.js")) return "no web build of verify (make web)";
+    if (std::system("node --version > /dev/null 2>&1") != 0) return "no node";
+    return "";
+}
+
+std::string Output(const std::string& command) {
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+    return text;
+}
+
+// The heap line counts the game's own objects, whose pointers are half as wide
+// in WebAssembly; everything the simulation computes must match.
+std::string WithoutHeapLine(const std::string& dump) {
+    std::string out;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("heap ", 0) != 0) out += line + "\n";
+    }
+    return out;
+}
+
+class WebVerifyTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WebVerifyTest, EveryReferenceRunsBitForBitAsOnTheDesktop) {
+    std::string missing = MissingForVerify();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    const std::string pack = GetParam();
+    const std::string prefix = pack == "Bridges.exp" ? "Bridge" : pack == "Towers.exp" ? "Tower" : "Suspension";
+    int checked = 0;
+    for (int level = 0; level < 20; level++) {
+        std::string reference = kBuild + "/content/reference/" + prefix + std::to_string(level) + ".grd";
+        if (!std::filesystem::exists(reference)) continue;
+        std::string arguments = " --data '" + kBuild + "/data' --pack " + pack + " --level " + std::to_string(level) +
+                                " --structure '" + reference +
+                                "' --dump-at 0 --dump-at 1 --dump-at 100 --dump-at 300 --dump-at 600 2>&1";
+        std::string desktop = Output("'" + kBuild + "/beamset-tools' verify" + arguments);
+        std::string web = Output("node '" + WebDirectory() + "/verify-web.js'" + arguments);
+        ASSERT_NE(desktop.find("result="), std::string::npos) << desktop;
+        EXPECT_EQ(WithoutHeapLine(web), WithoutHeapLine(desktop)) << pack << " level " << level;
+        checked++;
+    }
+    EXPECT_EQ(checked, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, WebVerifyTest, ::testing::Values("Bridges.exp", "Towers.exp", "Suspension.exp"));
