@@ -261,6 +261,51 @@ TEST(WebPageTest, ABadScriptLineIsTheDesktopsErrorOnThePage) {
     EXPECT_FALSE(page.Exists("web/first/a.png")) << "the game started";
 }
 
+TEST(WebPageTest, WithoutWebAudioTheGameRunsSilentAndSaysSoOnce) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory page;
+    Script s;
+    s.Tap(kIntroBackdrop);
+    s.Tap(LanguageRow(0));
+    s.Shot("title.png");
+    s.Wait(30);
+    s.Quit();
+    ASSERT_EQ(RunPage(page, s.Text(), "--no-audio"), 0) << page.ReadText("page-err.txt");
+    PageReport report(page.Path("web/summary.txt"));
+    EXPECT_EQ(report.Get("first exitStatus"), "0");
+    EXPECT_TRUE(page.Exists("web/first/title.png"));
+    int saying = 0;
+    for (const std::string& notice : report.All("first notice")) saying += notice.rfind("Sound is off", 0) == 0;
+    EXPECT_EQ(saying, 1);
+    EXPECT_TRUE(report.All("page error").empty());
+}
+
+// No script: the real clock, a mouse click on the canvas where a script taps,
+// the canvas at the window's largest whole scale without smoothing.
+TEST(WebPageTest, AClickLandsWhereTheScriptTapsAndTheCanvasScalesCrisply) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory desktop;
+    CopyData(desktop);
+    Script s;
+    s.Tap(kIntroBackdrop);
+    s.Shot("language.png");
+    s.Quit();
+    ASSERT_EQ(RunDesktop(desktop, s.Text()), 0) << desktop.ReadText("err.txt");
+
+    std::string command = "CHROMIUM='" + Chromium() + "' timeout 120 node '" + kSource +
+                          "/tests/web/live-page.mjs' --site '" + WebDirectory() + "' --expect '" +
+                          desktop.Path("language.png") + "' --tap " + std::to_string(kIntroBackdrop.x) + " " +
+                          std::to_string(kIntroBackdrop.y) + " > '" + desktop.Path("live.txt") + "' 2>&1";
+    ASSERT_EQ(StatusOf(std::system(command.c_str())), 0) << desktop.ReadText("live.txt");
+    std::string text = desktop.ReadText("live.txt");
+    EXPECT_EQ(text.find("error "), std::string::npos) << text;
+    EXPECT_NE(text.find("scale 3\n"), std::string::npos) << text;          // 960 x 720 window
+    EXPECT_NE(text.find("smallerScale 2\n"), std::string::npos) << text;   // 700 x 500 window
+    EXPECT_NE(text.find("shotDifferences 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("zoomDifferences 0\n"), std::string::npos) << text;
+    std::printf("[ page    ] live: %s", text.c_str());
+}
+
 // ---- The simulation in WebAssembly.
 
 std::string MissingForVerify() {
