@@ -9,69 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "files/FileReader.h"
-#include "game/Game.h"
-#include "graphics/Surface.h"
-#include "sim/Structure.h"
+#include "tests/FrontEndRoutes.h"
 #include "tests/ScratchDirectory.h"
-#include "world/LevelState.h"
-#include "world/Map.h"
-#include "world/World.h"
 
 namespace {
 const std::string kBuild = BEAMSET_BINARY_DIR;
-
-struct Stroke {
-    Vec2 from, to;   // screen points
-    int32_t material;
-};
-
-// The strokes that build the reference of a level, in an order in which every
-// stroke starts on a joint that already exists, and the level's start view.
-// Empty when the reference cannot be read.
-std::vector<Stroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pack, int32_t level,
-                                     const std::string& reference) {
-    std::vector<Stroke> strokes;
-    Game* game = new Game;
-    std::vector<uint16_t> pixels(320 * 240);
-    game->surface->Setup(320, 240, pixels.data(), 5, 6, 5);   // the view is centred on the real screen size
-    game->SetBaseDirectory(dir.Path("data").c_str());
-    game->levelState = new LevelState(game);
-    game->levelState->levelIndex = level;
-    World* world = new World(game, 0, pack);
-    Structure& s = *world->structure;
-    uint32_t anchors = s.anchorCount;
-    FileReader reader(nullptr);
-    bool read = reader.Open(reference.c_str(), false) && s.Read(reader);
-    reader.Close();
-    if (read) {
-        std::set<uint32_t> built;
-        for (uint32_t i = 0; i < anchors; i++) built.insert(i);
-        std::vector<bool> done(s.beamCount, false);
-        for (bool progress = true; progress;) {
-            progress = false;
-            for (uint32_t b = 0; b < s.beamCount; b++) {
-                if (done[b]) continue;
-                uint32_t a = s.beams[b].jointA, c = s.beams[b].jointB;
-                if (!built.count(a) && built.count(c)) std::swap(a, c);
-                if (!built.count(a)) continue;
-                strokes.push_back({world->WorldToScreen(s.joints[a].homePos),
-                                   world->WorldToScreen(s.joints[c].homePos), (int32_t)s.beams[b].material});
-                built.insert(c);
-                done[b] = true;
-                progress = true;
-            }
-        }
-        if (strokes.size() != s.beamCount) strokes.clear();
-    }
-    delete world;
-    delete game;
-    return strokes;
-}
 
 int RunGame(const ScratchDirectory& dir, const std::string& arguments) {
     std::string command = "cd '" + dir.Path() + "' && '" + kBuild + "/beamset' --headless --data data --user-dir player " + arguments +
@@ -84,8 +29,7 @@ int RunGame(const ScratchDirectory& dir, const std::string& arguments) {
 TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     ScratchDirectory dir;
     std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
-    std::vector<Stroke> strokes =
-        ReferenceStrokes(dir, "Bridges.exp", 0, kBuild + "/content/reference/Bridge0.grd");
+    std::vector<routes::BeamStroke> strokes = routes::ReferenceStrokes(dir, "Bridges.exp", 0);
     ASSERT_FALSE(strokes.empty());
 
     // The briefing's start label is right-aligned at (296, 186); the material
@@ -100,7 +44,7 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     line("tap 280 194");
     frame += 3;
     int32_t material = 0;
-    for (const Stroke& s : strokes) {
+    for (const routes::BeamStroke& s : strokes) {
         while (material != s.material) {
             line("tap 291 50");
             frame += 3;
