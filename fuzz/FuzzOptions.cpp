@@ -7,6 +7,7 @@
 #include "game/Game.h"
 
 int FuzzOptions(const uint8_t* data, size_t size) {
+    QuietAudio quiet;
     Game* game = FuzzGame();
     char name[256];
     WriteFuzzFile("options.dat", data, size, name);

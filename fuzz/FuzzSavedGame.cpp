@@ -36,6 +36,7 @@ void WritePacks() {
 }  // namespace
 
 int FuzzSavedGame(const uint8_t* data, size_t size) {
+    QuietAudio quiet;
     Game* game = FuzzGame();
     WritePacks();
     char name[256];

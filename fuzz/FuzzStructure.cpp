@@ -7,6 +7,7 @@
 #include "sim/Structure.h"
 
 int FuzzStructure(const uint8_t* data, size_t size) {
+    QuietAudio quiet;
     Game* game = FuzzGame();
     char name[256];
     WriteFuzzFile("fuzz.grd", data, size, name);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "base/Heap.h"
+#include "platform/Audio.h"
 #include "game/Game.h"
 #include "graphics/Surface.h"
 #include "screens/ScreenContext.h"
@@ -19,6 +20,22 @@ namespace {
 std::string gDirectory;
 
 Game* gGameOfFuzz = nullptr;
+
+class SilentAudio : public PlatformAudio {
+public:
+    bool Open() override { return true; }
+    void Close() override {}
+    int32_t LoadSample(const uint8_t*, int32_t) override { return -1; }
+    void FreeSample(int32_t) override {}
+    void SetSampleVolume(int32_t, int32_t) override {}
+    void PlaySample(int32_t) override {}
+    bool LoadMusic(const uint8_t*, int32_t) override { return false; }
+    void PlayMusic(bool) override {}
+    void StopMusic() override {}
+    void SetMusicVolume(int32_t) override {}
+    void SetEffectsVolume(int32_t) override {}
+};
+SilentAudio gSilentAudio;
 
 // The Game's speaker comes from the system allocator: it goes before the
 // leak check at exit.
@@ -79,6 +96,10 @@ void EndFuzzWorld(Game* game) {
     delete game->levelState;
     game->levelState = nullptr;
 }
+
+// nullptr is the start state: the recorder.
+QuietAudio::QuietAudio() { SetPlatformAudio(&gSilentAudio); }
+QuietAudio::~QuietAudio() { SetPlatformAudio(nullptr); }
 
 void FuzzCheck(bool holds, const char* what) {
     if (holds) return;

@@ -19,6 +19,14 @@ Game* FuzzGame();
 // Drops the World, its level state and any stacked screens an input made.
 void EndFuzzWorld(Game* game);
 
+// While it lives the game's sound goes to a device that does nothing: the
+// recorder tests use would keep every call of millions of inputs.
+class QuietAudio {
+public:
+    QuietAudio();
+    ~QuietAudio();
+};
+
 // Stops the run with one line naming what failed to hold.
 void FuzzCheck(bool holds, const char* what);
 // Keeps a value computed from everything read, so the reads are not optimised away.

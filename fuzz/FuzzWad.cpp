@@ -33,10 +33,14 @@ int FuzzWad(const uint8_t* data, size_t size) {
         FuzzCheck(e.name && e.offset >= 0 && e.size >= 0 &&
                       (int64_t)archive->DataStart() + e.offset + e.size <= (int64_t)size,
                   "a kept entry lies inside the file");
-        FuzzCheck(archive->Find(e.name) != nullptr, "a kept entry is found by its name");
+        // Of entries sharing a name the first is the one read.
+        const WadEntry* found = archive->Find(e.name);
+        FuzzCheck(found != nullptr, "a kept entry is found by its name");
+        // The game asks the archive for relative names only; others name loose files.
+        if (e.name[0] == '\\' || (e.name[0] != 0 && e.name[1] == ':')) continue;
         FileReader reader(&files);
         if (!reader.Open(e.name, true)) continue;
-        FuzzCheck(reader.BytesLeft() == e.size, "an entry reads as long as the directory says");
+        FuzzCheck(reader.BytesLeft() == found->size, "an entry reads as long as the directory says");
         while (reader.BytesLeft() > 0) sum += reader.ReadU8();
     }
     FuzzKeep(sum);

@@ -5,16 +5,16 @@
 # undefined behaviour to WORK/findings/<target>; the repository is only read
 # (its fuzz/corpus/<target> seeds). WORK/ledger.tsv adds up every run.
 set -u
-fuzz_build=$1
-build=$2
+fuzz_build=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
 seconds=$3
-work=$4
+mkdir -p "$4"
+work=$(cd "$4" && pwd)
 shift 4
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(btm tga wad text map structure savedgame options script)
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-mkdir -p "$work"
 if [ ! -d "$work/seeds" ]; then
     "$here/scripts/fuzz-seeds.sh" "$build" "$work/seeds.tmp" && mv "$work/seeds.tmp" "$work/seeds"
 fi
@@ -31,7 +31,7 @@ for t in "${targets[@]}"; do
     before=$(ls "$findings" | wc -l)
     # The first directory receives what the run finds; the others are only read.
     (cd "$work" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$(realpath "$fuzzer")" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        "$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "$work/seeds/$t" "$here/fuzz/corpus/$t") >"$log" 2>&1
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)

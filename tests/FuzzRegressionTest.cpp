@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "files/Options.h"
 #include "fuzz/FuzzTargets.h"
+#include "game/Game.h"
+#include "platform/RecordingAudio.h"
+#include "tests/ScratchDirectory.h"
 
 namespace {
 struct FuzzBody {
@@ -61,4 +65,22 @@ TEST(FuzzRegressionTest, EmptyAndTinyInputsRunThroughEveryBody) {
     for (const FuzzBody& b : kBodies) {
         for (size_t n = 0; n <= sizeof bytes; n++) EXPECT_EQ(b.body(bytes, n), 0) << b.target << " " << n;
     }
+}
+
+// A volume far outside 0..11 is kept, as designed, and turned into the
+// library's range with the target's 32-bit wrap instead of an overflow.
+TEST(FuzzRegressionTest, AHugeVolumeInOptionsWrapsOnItsWayToTheLibrary) {
+    ScratchDirectory dir;
+    std::vector<uint8_t> bytes = ReadFile(std::string(BEAMSET_SOURCE_DIR) + "/tests/fixtures/fuzz/options/volume-overflow");
+    dir.Write("options.dat", bytes);
+    Game* game = new Game;
+    game->SetBaseDirectory(dir.Path().c_str());
+    game->options->Load();
+    EXPECT_EQ(game->options->musicVolume, 1258291211);
+    EXPECT_EQ(game->options->effectsVolume, 65535);
+    std::vector<std::string>& calls = DefaultRecordingAudio().calls;
+    calls.clear();
+    game->ApplyVolumes();
+    EXPECT_EQ(calls, (std::vector<std::string>{"music volume -97612829", "effects volume 381294"}));
+    delete game;
 }
