@@ -51,4 +51,9 @@ done
 echo
 printf '%-10s %14s %10s %8s %6s %6s\n' target executions "exec/s" crashes leaks UB
 for r in "${rows[@]}"; do echo "$r"; done
-echo "(this run, $seconds s per target; totals over every run: $work/ledger.tsv)"
+echo "(this run, $seconds s per target)"
+echo
+echo "every run in $work/ledger.tsv:"
+awk -F'\t' '{ n[$2] += $3; c[$2] += $5; l[$2] += $6; u[$2] += $7 }
+    END { printf "%-10s %14s %8s %6s %6s\n", "target", "executions", "crashes", "leaks", "UB";
+          for (t in n) printf "%-10s %14d %8d %6d %6d\n", t, n[t], c[t], l[t], u[t] }' "$work/ledger.tsv"
