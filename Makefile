@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_WORK ?= /tmp/beamset-fuzz
+FUZZ_TARGETS ?=
 
-.PHONY: all deps configure build run test bench contact-sheet install package clean web serve-web
+.PHONY: all deps configure build run test bench contact-sheet install package clean web serve-web fuzz fuzz-keep
 
 all: build
 
@@ -52,5 +56,19 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Every reader of outside data under libFuzzer (clang-14, AddressSanitizer and
+# UndefinedBehaviorSanitizer), FUZZ_SECONDS each, one after the other, seeded
+# from the game's data; ends with a table. What it finds stays in FUZZ_WORK.
+fuzz: build
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEAMSET_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(BUILD) $(FUZZ_SECONDS) $(FUZZ_WORK) $(FUZZ_TARGETS)
+
+# Keeps a found input as a regression input of the tests:
+# make fuzz-keep TARGET=map INPUT=/tmp/beamset-fuzz/findings/map/crash-... NAME=short-directory
+fuzz-keep:
+	@test -n "$(TARGET)" -a -f "$(INPUT)" -a -n "$(NAME)" || { echo "make fuzz-keep TARGET=name INPUT=file NAME=what-it-shows"; exit 2; }
+	@mkdir -p tests/fixtures/fuzz/$(TARGET) && cp "$(INPUT)" tests/fixtures/fuzz/$(TARGET)/$(NAME)
+
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

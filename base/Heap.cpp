@@ -5,6 +5,29 @@
 #include <cstdlib>
 #include <cstring>
 
+// Under AddressSanitizer (the fuzzers) the block is poisoned except for the
+// bytes handed out, so a reader running past its buffer is caught even though
+// the whole heap is one system allocation. The heap's own header walks are
+// left uninstrumented.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BEAMSET_HEAP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BEAMSET_HEAP_ASAN 1
+#endif
+#ifdef BEAMSET_HEAP_ASAN
+#include <sanitizer/asan_interface.h>
+#define HEAP_HIDE(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define HEAP_SHOW(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#define HEAP_UNCHECKED __attribute__((no_sanitize("address")))
+#else
+#define HEAP_HIDE(p, n) ((void)(p), (void)(n))
+#define HEAP_SHOW(p, n) ((void)(p), (void)(n))
+#define HEAP_UNCHECKED
+#endif
+
 namespace {
 const uint32_t kHeader = 8;
 const uint32_t kSplitSlack = 28;
@@ -17,9 +40,10 @@ void Heap::Fatal(const char* why) {
     std::abort();
 }
 
-bool Heap::Create(uint32_t size) {
+HEAP_UNCHECKED bool Heap::Create(uint32_t size) {
     block = (uint8_t*)std::malloc(size);
     if (!block) return false;
+    HEAP_HIDE(block, size);
     blockSize = size;
     Chunk* whole = (Chunk*)block;
     whole->size = size;
@@ -32,7 +56,8 @@ bool Heap::Create(uint32_t size) {
     return true;
 }
 
-void Heap::Destroy() {
+HEAP_UNCHECKED void Heap::Destroy() {
+    HEAP_SHOW(block, blockSize);
     std::free(block);
     block = nullptr;
     blockSize = 0;
@@ -44,7 +69,7 @@ bool Heap::Contains(const void* p) const {
     return block && (const uint8_t*)p >= block && (const uint8_t*)p < block + blockSize;
 }
 
-void* Heap::Allocate(size_t n) {
+HEAP_UNCHECKED void* Heap::Allocate(size_t n) {
     if (n == 0) Fatal("zero-byte allocation");
     if (!block || n > blockSize) return nullptr;
     uint32_t need = (((uint32_t)n + 3u) & ~3u) + kHeader;
@@ -85,6 +110,7 @@ void* Heap::Allocate(size_t n) {
 
     bytesInUse += chunk->size;
     if (bytesInUse > highWater) highWater = bytesInUse;
+    HEAP_SHOW(block + at + kHeader, n);
     return block + at + kHeader;
 }
 
@@ -94,7 +120,7 @@ void* Heap::AllocateCleared(size_t n) {
     return p;
 }
 
-void Heap::Release(void* p) {
+HEAP_UNCHECKED void Heap::Release(void* p) {
     if (!Contains(p) || (uint8_t*)p < block + kHeader) Fatal("release of an address the heap did not hand out");
     uint32_t at = (uint32_t)((uint8_t*)p - block) - kHeader;
 
@@ -109,6 +135,7 @@ void Heap::Release(void* p) {
     if (usedPrev == kNone) usedList = chunk->next;
     else ChunkAt(usedPrev)->next = chunk->next;
     bytesInUse -= chunk->size;
+    HEAP_HIDE(block + at, chunk->size);
 
     uint32_t freePrev = kNone;
     uint32_t freeNext = freeList;
@@ -141,7 +168,7 @@ void Heap::Release(void* p) {
     }
 }
 
-void Heap::CheckIntegrity() const {
+HEAP_UNCHECKED void Heap::CheckIntegrity() const {
     for (uint32_t at = freeList; at != kNone; at = ChunkAt(at)->next) {
         if (at >= blockSize || (int32_t)ChunkAt(at)->size > kLargestChunk) Fatal("free chunk out of range");
     }
@@ -205,7 +232,11 @@ Heap& ProgramHeap() {
 
 void* HeapAlloc(size_t n) {
     if (n == 0) n = 1;
-    return ProgramHeap().AllocateCleared((n + 7) & ~(size_t)7);
+    size_t rounded = (n + 7) & ~(size_t)7;
+    void* p = ProgramHeap().AllocateCleared(rounded);
+    // The rounding is the heap's, not the caller's: it stays out of bounds.
+    if (p) HEAP_HIDE((uint8_t*)p + n, rounded - n);
+    return p;
 }
 
 void HeapFree(void* p) {

@@ -2,6 +2,7 @@
 // fourteen effects, the volumes from the options, and the one music module.
 #include "game/Game.h"
 
+#include "base/Wrap32.h"
 #include "files/FileReader.h"
 #include "files/Options.h"
 #include "files/Text.h"
@@ -46,8 +47,10 @@ void GameBase::StopSound() {
 
 void GameBase::ApplyVolumes() {
     if (!speaker || !options) return;
-    speaker->VolumeMusics(options->musicVolume * kTopLibraryVolume / kTopOptionVolume);
-    speaker->VolumeSounds(options->effectsVolume * kTopLibraryVolume / kTopOptionVolume);
+    // options.dat is loaded without range checks, as designed: a damaged
+    // volume wraps as on the target, and the library clamps what it gets.
+    speaker->VolumeMusics(WrapMul(options->musicVolume, kTopLibraryVolume) / kTopOptionVolume);
+    speaker->VolumeSounds(WrapMul(options->effectsVolume, kTopLibraryVolume) / kTopOptionVolume);
 }
 
 void GameBase::PlayEffect(int32_t index) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refuses an include that runs up the layers. Each folder may include only
 # itself and the folders before it in this order (CONTRIBUTING.md); tools,
-# tests and bench sit above all of them.
+# tests, bench and fuzz sit above all of them.
 set -u
 cd "$(dirname "$0")/.."
 layers=(base platform files sound graphics sim ui world screens game)

@@ -9,6 +9,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-
 # The window test: a virtual X server, clicks into the window and its screenshot.
 # Their recommended packages (desktop fonts, Ghostscript) are not needed.
 window_tools=(xvfb xauth xdotool imagemagick)
+# make fuzz: libFuzzer with its sanitizers comes with Debian's clang 14.
+fuzz_tools=(clang-14 libclang-rt-14-dev)
 # The browser build and its tests: the compiler, the browser, the music renderer.
 web_tools=(emscripten chromium nodejs npm openmpt123 sox vorbis-tools curl bzip2)
 missing_of() {
@@ -18,7 +20,7 @@ missing_of() {
     done
 }
 missing=($(missing_of "${packages[@]}"))
-missing_tools=($(missing_of "${window_tools[@]}"))
+missing_tools=($(missing_of "${window_tools[@]}" "${fuzz_tools[@]}"))
 # Node.js may come from elsewhere than Debian (with its own npm): only ask for it when missing.
 web_wanted=()
 for p in "${web_tools[@]}"; do

@@ -2,6 +2,7 @@
 // markers that seed the structure) and drawing its three depth layers.
 #include "world/Map.h"
 
+#include "base/Wrap32.h"
 #include "files/FileReader.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -35,7 +36,6 @@ const int32_t kPlacementSize = 12;
 const int32_t kDirectoryEntrySize = 12;
 const int32_t kVersionWithReserved = 103;
 
-inline int32_t WrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 inline int32_t Pixels(int32_t v) { return (int32_t)((uint32_t)v << 9); }
 // A marker's centre: markers are 8 x 8 pictures.
 inline Vec2 MarkerCentre(const Placement& p) { return Vec2{Pixels(WrapAdd(p.x, 4)), Pixels(WrapAdd(p.y, 4))}; }
@@ -318,12 +318,13 @@ void Map::DrawPlacements(int32_t from, int32_t to, Vec2 camera, Vec2 shake) {
         const Bitmap& b = *bitmaps[p.bitmap];
         int32_t x = WrapAdd(p.x, shake.x);
         int32_t y = WrapAdd(p.y, shake.y);
+        // A pack may place a picture anywhere: positions wrap as on the target.
         if (world->zoom == 0)
-            Blit(b, x - camera.x, y - camera.y, 0, 0, b.width, b.height);
+            Blit(b, WrapSub(x, camera.x), WrapSub(y, camera.y), 0, 0, b.width, b.height);
         else if (world->zoom > 0)
-            BlitHalf(b, (x >> 1) - camera.x, (y >> 1) - camera.y, 0, 0, b.width, b.height);
+            BlitHalf(b, WrapSub(x >> 1, camera.x), WrapSub(y >> 1, camera.y), 0, 0, b.width, b.height);
         else
-            BlitDouble(b, 2 * x - camera.x, 2 * y - camera.y, 0, 0, b.width, b.height);
+            BlitDouble(b, WrapSub(WrapMul(2, x), camera.x), WrapSub(WrapMul(2, y), camera.y), 0, 0, b.width, b.height);
     }
 }
 
@@ -358,7 +359,7 @@ void Map::DrawFront() {
     int32_t h = surface->height;
     uint32_t frame = game && game->Level() ? game->Level()->frameCounter : 0;
     int32_t bob = game && game->Tables() ? game->Tables()->SineTable[(frame & 63) * 16] >> 9 : 0;
-    int32_t y = world->WorldToScreen(Vec2{0, waterLevel}).y + bob;
+    int32_t y = WrapAdd(world->WorldToScreen(Vec2{0, waterLevel}).y, bob);
     FillRect(*surface, w / 2 - 600, y, 1200, 100, surface->PackColour(64, 64, 192));
 
     for (int32_t i = 0; i < 3; i++) {
@@ -371,8 +372,9 @@ void Map::DrawFront() {
 
     Vec2 t = world->WorldToScreen(frameTopLeft);
     Vec2 b = world->WorldToScreen(frameBottomRight);
+    // The frame comes from the pack: its edges may lie anywhere.
     FillRectNamed(*surface, 0, 0, w, t.y, kBlack);
-    FillRectNamed(*surface, 0, b.y, w, h - b.y, kBlack);
-    FillRectNamed(*surface, 0, t.y, t.x, b.y - t.y, kBlack);
-    FillRectNamed(*surface, b.x, t.y, w - b.x, b.y - t.y, kBlack);
+    FillRectNamed(*surface, 0, b.y, w, WrapSub(h, b.y), kBlack);
+    FillRectNamed(*surface, 0, t.y, t.x, WrapSub(b.y, t.y), kBlack);
+    FillRectNamed(*surface, b.x, t.y, WrapSub(w, b.x), WrapSub(b.y, t.y), kBlack);
 }
