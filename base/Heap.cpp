@@ -5,11 +5,37 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 const uint32_t kHeader = 8;
 const uint32_t kSplitSlack = 28;
 const int32_t kLargestChunk = 0xA00000;
+
+// AddressSanitizer sees the block as one malloc'd buffer; telling it which
+// payloads are free lets it catch a use after release or a write past the end
+// of a chunk into free space inside the block. Chunk headers stay readable
+// (the lists and CheckIntegrity walk them). No effect in other builds.
+void HideFreeBytes(const uint8_t* p, uint32_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p;
+    (void)n;
+#endif
 }
+
+void ShowBytes(const uint8_t* p, uint32_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+}  // namespace
 
 void Heap::Fatal(const char* why) {
     std::fprintf(stderr, "heap: %s\n", why);
@@ -28,11 +54,13 @@ bool Heap::Create(uint32_t size) {
     usedList = kNone;
     bytesInUse = 0;
     highWater = 0;
+    HideFreeBytes(block + kHeader, size - kHeader);
     CheckIntegrity();
     return true;
 }
 
 void Heap::Destroy() {
+    if (block) ShowBytes(block, blockSize);
     std::free(block);
     block = nullptr;
     blockSize = 0;
@@ -61,6 +89,7 @@ void* Heap::Allocate(size_t n) {
     uint32_t replacement;
     if (chunk->size > need + kSplitSlack) {
         uint32_t restAt = at + need;
+        ShowBytes(block + restAt, kHeader);
         Chunk* rest = ChunkAt(restAt);
         rest->size = chunk->size - need;
         rest->next = chunk->next;
@@ -85,6 +114,7 @@ void* Heap::Allocate(size_t n) {
 
     bytesInUse += chunk->size;
     if (bytesInUse > highWater) highWater = bytesInUse;
+    ShowBytes(block + at + kHeader, chunk->size - kHeader);
     return block + at + kHeader;
 }
 
@@ -109,6 +139,7 @@ void Heap::Release(void* p) {
     if (usedPrev == kNone) usedList = chunk->next;
     else ChunkAt(usedPrev)->next = chunk->next;
     bytesInUse -= chunk->size;
+    HideFreeBytes(block + at + kHeader, chunk->size - kHeader);
 
     uint32_t freePrev = kNone;
     uint32_t freeNext = freeList;
