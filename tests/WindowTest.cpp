@@ -85,10 +85,14 @@ struct Route {
     std::string steps;
 };
 
-const char* const kShots[] = {"menu.png", "gamemode.png", "briefing.png", "built.png", "paused.png"};
+// The screens that hold still: a level in play does not (its birds, boat and
+// clouds move with the frames and are placed from the clock's random numbers,
+// which a window on the real clock never shares with a headless run).
+const char* const kShots[] = {"menu.png", "gamemode.png", "slots.png"};
 
 // Through the options (music up) into the first bridge level, two beams built
-// with drags, the pause menu, and out through the title's exit button.
+// with drags, saved into slot 3 from the pause menu, and out through the
+// title's exit button. The saved game holds the beams the drags made.
 Route FrontEndAndLevel(const std::vector<BeamStroke>& strokes) {
     Route r;
     r.Click(kIntroBackdrop);   // the intro's backdrop (the title's picture, if the intro already ended)
@@ -101,19 +105,20 @@ Route FrontEndAndLevel(const std::vector<BeamStroke>& strokes) {
     r.Click(kTitlePlay);
     r.Shot("gamemode.png");
     r.Click(kBridgesRow);
-    r.Shot("briefing.png");
     r.Click(kBriefingStart);
     for (const BeamStroke& s : strokes) r.Drag(s.from, s.to);
-    r.Shot("built.png");
     r.Click(kGameMenu);
-    r.Shot("paused.png");
+    r.Click(kPauseSave);
+    r.Shot("slots.png");
+    r.Click(Slot(3));
+    r.Click(kGameMenu);
     r.Click(kPauseLeave);
     r.Click(kTitleExit);
     return r;
 }
 }  // namespace
 
-// About 25 seconds: the X server's start twice and half a second per click.
+// About 40 seconds: the X server's start twice and most of a second per click.
 TEST(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDoAtScalesTwoAndThree) {
     for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
         if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
@@ -134,13 +139,15 @@ TEST(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDoAtScales
               0)
         << dir.ReadText("headless/err.txt");
     EXPECT_EQ(dir.Read("headless/player/options.dat"), OptionsFile(7));
+    std::vector<uint8_t> savedHeadless = dir.Read("headless/player/SavedGame3");
+    ASSERT_FALSE(savedHeadless.empty());
 
     for (int32_t scale : {2, 3}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         std::string run = "window" + std::to_string(scale);
         dir.Write(run + "/player/beamset/options.dat", OptionsFile(6));
         int status = RunCommand("cd '" + dir.Path(run) + "' && XDG_DATA_HOME='" + dir.Path(run + "/player") +
-                                "' timeout 90 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
+                                "' timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
                                 "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" +
                                 dir.Path(run) + "' " + std::to_string(scale) + " '" + dir.Path("route.txt") +
                                 "' > run.txt 2>&1");
@@ -150,8 +157,9 @@ TEST(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDoAtScales
         EXPECT_EQ(dir.ReadText(run + "/status"), "0\n") << dir.ReadText(run + "/game.err");
         // Options, music up, leave: the options screen wrote the new volume.
         EXPECT_EQ(dir.Read(run + "/player/beamset/options.dat"), OptionsFile(7));
-        // Each picture of the window is the headless one, each pixel a scale x scale
-        // block: the drags built the same beams as the script's strokes.
+        // The drags built the beams the script's strokes built, joint for joint.
+        EXPECT_TRUE(dir.Read(run + "/player/beamset/SavedGame3") == savedHeadless);
+        // Each picture of the window is the headless one, each pixel a scale x scale block.
         for (const char* shot : kShots) {
             EXPECT_EQ(DifferingPixels(Picture(dir.Path(run + "/" + shot)), Picture(dir.Path(std::string("headless/") + shot)), scale), 0)
                 << shot;

@@ -37,16 +37,28 @@ if [ -z "$window" ]; then
     exit 0
 fi
 
+# Waits until two pictures of the window a fifth of a second apart are the
+# same (a fade has ended, a screen is up), a few tries at most: on a busy
+# machine the game's frames fall behind and a fixed pause may not be enough.
+settle() {
+    local last="" now
+    for _ in $(seq 8); do
+        now=$(import -window "$window" rgb:- 2> /dev/null | md5sum)
+        [ "$now" = "$last" ] && return
+        last=$now
+        sleep 0.2
+    done
+}
+
 # The pointer enters the window before the first click: a first click that
 # also brought the pointer in was seen to be lost.
 xdotool mousemove --window "$window" 0 0
 sleep 0.5
-# The screens act within a few frames of an event; half a second is many frames.
 while read -r verb a b c d; do
     case "$verb" in
     click)
         xdotool mousemove --window "$window" $((a * scale)) $((b * scale)) click 1
-        sleep 0.5 ;;
+        sleep 0.8 ;;
     drag)
         # Down, one move, up: each apart by a few frames, as a script's stroke is.
         xdotool mousemove --window "$window" $((a * scale)) $((b * scale)) mousedown 1
@@ -56,6 +68,7 @@ while read -r verb a b c d; do
         xdotool mouseup 1
         sleep 0.5 ;;
     shot)
+        settle
         import -window "$window" "$out/$a" ;;
     *)
         echo "bad route line: $verb" > "$out/error" ;;
