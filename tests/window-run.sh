@@ -10,6 +10,10 @@ set -u
 game=$1 data=$2 out=$3 scale=$4 route=$5
 
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy   # exact pixels, no sound device
+# The window's pixels go to X directly, not through OpenGL: SDL would otherwise
+# load the GL driver to present them and unload it again, and the driver's
+# leftovers could then be neither named nor suppressed by LeakSanitizer.
+export SDL_FRAMEBUFFER_ACCELERATION=0
 unset SDL_VIDEODRIVER
 "$game" --data "$data" --scale "$scale" > "$out/game.out" 2> "$out/game.err" &
 pid=$!
