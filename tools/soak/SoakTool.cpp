@@ -1,9 +1,10 @@
 // The soak subcommand: every level of the packs in turn, played in this
 // process by the game shell on a headless backend: the reference structure
 // built stroke by stroke, tested, reset, partly undone and rebuilt, saved to
-// a slot and loaded back, tested again, left for the title. Between levels the
-// game's heap must pass its integrity check and come back to the same bytes
-// in use, and its high-water mark must stay well under the block.
+// a slot and loaded back, left for the title, loaded again and passed on to
+// the next level. At the title, where no level is held, the game's heap must
+// be back at the same bytes in use after every level; it must pass its
+// integrity check at every stage, and its peak must stay well under the block.
 #include <sys/stat.h>
 
 #include <algorithm>
