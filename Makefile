@@ -8,8 +8,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORK ?= /tmp/beamset-fuzz
 FUZZ_TARGETS ?=
+ASAN_BUILD ?= build-asan
 
-.PHONY: all deps configure build run test bench contact-sheet install package clean web serve-web fuzz fuzz-keep
+.PHONY: all deps configure build run test bench contact-sheet install package clean web serve-web fuzz fuzz-keep asan test-asan
 
 all: build
 
@@ -27,6 +28,26 @@ run: build
 
 test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+
+# The same suite again with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer in their own build: the end-to-end tests run this
+# build's game and tools, so they are checked too. Any finding fails the test
+# that met it. The game's own heap (base/Heap) is one malloc'd block: ASan sees
+# its edges only, and sees inside it only where base/Heap.cpp poisons the free
+# chunks for it.
+ASAN_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+asan test-asan: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1
+asan test-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
+asan test-asan: export LSAN_OPTIONS = suppressions=$(abspath scripts/lsan.supp):print_suppressions=0
+
+asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(ASAN_FLAGS)" >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The browser build: index.html, index.js, index.wasm, index.data (the game's
 # data) and the title music in $(WEB_BUILD)/, made with Debian's emscripten
@@ -71,4 +92,4 @@ fuzz-keep:
 	@mkdir -p tests/fixtures/fuzz/$(TARGET) && cp "$(INPUT)" tests/fixtures/fuzz/$(TARGET)/$(NAME)
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -5,34 +5,45 @@
 #include <cstdlib>
 #include <cstring>
 
-// Under AddressSanitizer (the fuzzers) the block is poisoned except for the
-// bytes handed out, so a reader running past its buffer is caught even though
-// the whole heap is one system allocation. The heap's own header walks are
-// left uninstrumented.
-#if defined(__has_feature)
+// g++ says AddressSanitizer is on with __SANITIZE_ADDRESS__, clang (the fuzzers) with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define BEAMSET_HEAP_ASAN 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define BEAMSET_HEAP_ASAN 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define BEAMSET_HEAP_ASAN 1
-#endif
 #ifdef BEAMSET_HEAP_ASAN
 #include <sanitizer/asan_interface.h>
-#define HEAP_HIDE(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define HEAP_SHOW(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#define HEAP_UNCHECKED __attribute__((no_sanitize("address")))
-#else
-#define HEAP_HIDE(p, n) ((void)(p), (void)(n))
-#define HEAP_SHOW(p, n) ((void)(p), (void)(n))
-#define HEAP_UNCHECKED
 #endif
 
 namespace {
 const uint32_t kHeader = 8;
 const uint32_t kSplitSlack = 28;
 const int32_t kLargestChunk = 0xA00000;
+
+// AddressSanitizer sees the block as one malloc'd buffer; telling it which
+// payloads are free lets it catch a use after release or a write past the end
+// of a chunk into free space inside the block. Chunk headers stay readable
+// (the lists and CheckIntegrity walk them). No effect in other builds.
+void HideFreeBytes(const uint8_t* p, uint32_t n) {
+#ifdef BEAMSET_HEAP_ASAN
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p;
+    (void)n;
+#endif
 }
+
+void ShowBytes(const uint8_t* p, uint32_t n) {
+#ifdef BEAMSET_HEAP_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+}  // namespace
 
 void Heap::Fatal(const char* why) {
     std::fprintf(stderr, "heap: %s\n", why);
@@ -40,10 +51,9 @@ void Heap::Fatal(const char* why) {
     std::abort();
 }
 
-HEAP_UNCHECKED bool Heap::Create(uint32_t size) {
+bool Heap::Create(uint32_t size) {
     block = (uint8_t*)std::malloc(size);
     if (!block) return false;
-    HEAP_HIDE(block, size);
     blockSize = size;
     Chunk* whole = (Chunk*)block;
     whole->size = size;
@@ -52,12 +62,13 @@ HEAP_UNCHECKED bool Heap::Create(uint32_t size) {
     usedList = kNone;
     bytesInUse = 0;
     highWater = 0;
+    HideFreeBytes(block + kHeader, size - kHeader);
     CheckIntegrity();
     return true;
 }
 
-HEAP_UNCHECKED void Heap::Destroy() {
-    HEAP_SHOW(block, blockSize);
+void Heap::Destroy() {
+    if (block) ShowBytes(block, blockSize);
     std::free(block);
     block = nullptr;
     blockSize = 0;
@@ -69,7 +80,7 @@ bool Heap::Contains(const void* p) const {
     return block && (const uint8_t*)p >= block && (const uint8_t*)p < block + blockSize;
 }
 
-HEAP_UNCHECKED void* Heap::Allocate(size_t n) {
+void* Heap::Allocate(size_t n) {
     if (n == 0) Fatal("zero-byte allocation");
     if (!block || n > blockSize) return nullptr;
     uint32_t need = (((uint32_t)n + 3u) & ~3u) + kHeader;
@@ -86,6 +97,7 @@ HEAP_UNCHECKED void* Heap::Allocate(size_t n) {
     uint32_t replacement;
     if (chunk->size > need + kSplitSlack) {
         uint32_t restAt = at + need;
+        ShowBytes(block + restAt, kHeader);
         Chunk* rest = ChunkAt(restAt);
         rest->size = chunk->size - need;
         rest->next = chunk->next;
@@ -110,7 +122,7 @@ HEAP_UNCHECKED void* Heap::Allocate(size_t n) {
 
     bytesInUse += chunk->size;
     if (bytesInUse > highWater) highWater = bytesInUse;
-    HEAP_SHOW(block + at + kHeader, n);
+    ShowBytes(block + at + kHeader, chunk->size - kHeader);
     return block + at + kHeader;
 }
 
@@ -120,7 +132,7 @@ void* Heap::AllocateCleared(size_t n) {
     return p;
 }
 
-HEAP_UNCHECKED void Heap::Release(void* p) {
+void Heap::Release(void* p) {
     if (!Contains(p) || (uint8_t*)p < block + kHeader) Fatal("release of an address the heap did not hand out");
     uint32_t at = (uint32_t)((uint8_t*)p - block) - kHeader;
 
@@ -135,7 +147,7 @@ HEAP_UNCHECKED void Heap::Release(void* p) {
     if (usedPrev == kNone) usedList = chunk->next;
     else ChunkAt(usedPrev)->next = chunk->next;
     bytesInUse -= chunk->size;
-    HEAP_HIDE(block + at, chunk->size);
+    HideFreeBytes(block + at + kHeader, chunk->size - kHeader);
 
     uint32_t freePrev = kNone;
     uint32_t freeNext = freeList;
@@ -168,7 +180,7 @@ HEAP_UNCHECKED void Heap::Release(void* p) {
     }
 }
 
-HEAP_UNCHECKED void Heap::CheckIntegrity() const {
+void Heap::CheckIntegrity() const {
     for (uint32_t at = freeList; at != kNone; at = ChunkAt(at)->next) {
         if (at >= blockSize || (int32_t)ChunkAt(at)->size > kLargestChunk) Fatal("free chunk out of range");
     }
@@ -232,11 +244,7 @@ Heap& ProgramHeap() {
 
 void* HeapAlloc(size_t n) {
     if (n == 0) n = 1;
-    size_t rounded = (n + 7) & ~(size_t)7;
-    void* p = ProgramHeap().AllocateCleared(rounded);
-    // The rounding is the heap's, not the caller's: it stays out of bounds.
-    if (p) HEAP_HIDE((uint8_t*)p + n, rounded - n);
-    return p;
+    return ProgramHeap().AllocateCleared((n + 7) & ~(size_t)7);
 }
 
 void HeapFree(void* p) {

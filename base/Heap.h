@@ -34,6 +34,8 @@ public:
 
     uint32_t BytesInUse() const { return bytesInUse; }
     uint32_t HighWaterMark() const { return highWater; }
+    // Starts the mark again from the bytes now in use, for the peak of one stretch of a run.
+    void RestartHighWaterMark() { highWater = bytesInUse; }
     uint32_t BlockSize() const { return blockSize; }
     bool Contains(const void* p) const;
 

@@ -1,6 +1,6 @@
-// The game in a real window on a virtual X server: mouse clicks reach the
-// screens as stylus taps, and the window shows, scaled, the very picture a
-// headless run of the same taps gives.
+// The game in a real window on a virtual X server: mouse clicks and drags
+// reach the screens as stylus taps and strokes, and the window shows, scaled,
+// the very pictures a headless run of the same taps and strokes gives.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/FrontEndRoutes.h"
 #include "tests/ScratchDirectory.h"
+
+using namespace routes;
 
 namespace {
 const std::string kBuild = BEAMSET_BINARY_DIR;
 const std::string kSource = BEAMSET_SOURCE_DIR;
-const int32_t kScale = 2;   // tests/window-run.sh opens the window with --scale 2
 
 int RunCommand(const std::string& command) {
     int status = std::system(command.c_str());
@@ -44,50 +46,123 @@ struct Picture {
     std::vector<uint8_t> rgb;
 };
 
+// Pixels of the window's picture that are not their headless pixel's colour,
+// each headless pixel taken as a scale x scale block; -1 when the sizes are wrong.
+int32_t DifferingPixels(const Picture& window, const Picture& headless, int32_t scale) {
+    if (headless.width != W || headless.height != H || window.width != W * scale || window.height != H * scale) return -1;
+    int32_t differing = 0;
+    for (int32_t y = 0; y < window.height; y++) {
+        for (int32_t x = 0; x < window.width; x++) {
+            const uint8_t *w = window.At(x, y), *h = headless.At(x / scale, y / scale);
+            differing += w[0] != h[0] || w[1] != h[1] || w[2] != h[2];
+        }
+    }
+    return differing;
+}
+
 std::vector<uint8_t> OptionsFile(int32_t musicVolume) {
     return Bytes().S32(102).S32(0).S32(musicVolume).S32(6).S32(0).S32(0).v;
 }
+
+// One route, written both as a stylus script for the headless game and as
+// the steps tests/window-run.sh plays with xdotool.
+struct Route {
+    void Click(Point p) {
+        script.Tap(p);
+        steps += "click " + Text(p) + "\n";
+    }
+    void Drag(Point from, Point to) {
+        script.Stroke(from, to);
+        steps += "drag " + Text(from) + " " + Text(to) + "\n";
+    }
+    void Shot(const std::string& name) {
+        script.Shot(name);
+        steps += "shot " + name + "\n";
+    }
+    static std::string Text(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+    Script script;
+    std::string steps;
+};
+
+// The screens that hold still: a level in play does not (its birds, boat and
+// clouds move with the frames and are placed from the clock's random numbers,
+// which a window on the real clock never shares with a headless run).
+const char* const kShots[] = {"menu.png", "gamemode.png", "slots.png"};
+
+// Through the options (music up) into the first bridge level, two beams built
+// with drags, saved into slot 3 from the pause menu, and out through the
+// title's exit button. The saved game holds the beams the drags made.
+Route FrontEndAndLevel(const std::vector<BeamStroke>& strokes) {
+    Route r;
+    r.Click(kIntroBackdrop);   // the intro's backdrop (the title's picture, if the intro already ended)
+    r.Click(kTitleMenu);
+    r.Shot("menu.png");
+    r.Click(kMenuOptions);
+    r.Click(kMusicUp);
+    r.Click(kOptionsLeave);   // options.dat written, the main menu again
+    r.Click(kMenuBack);
+    r.Click(kTitlePlay);
+    r.Shot("gamemode.png");
+    r.Click(kBridgesRow);
+    r.Click(kBriefingStart);
+    for (const BeamStroke& s : strokes) r.Drag(s.from, s.to);
+    r.Click(kGameMenu);
+    r.Click(kPauseSave);
+    r.Shot("slots.png");
+    r.Click(Slot(3));
+    r.Click(kGameMenu);
+    r.Click(kPauseLeave);
+    r.Click(kTitleExit);
+    return r;
+}
 }  // namespace
 
-// About 7 seconds: the X server's start and half a second per click.
-TEST(WindowTest, ClicksInTheWindowPlayTheFrontEndAsTapsDo) {
+// About 40 seconds: the X server's start twice and most of a second per click.
+TEST(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDoAtScalesTwoAndThree) {
     for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
         if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
     }
     ScratchDirectory dir;
     std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
-    dir.Write("player/beamset/options.dat", OptionsFile(6));   // not a first start: the intro leads to the title
-    std::filesystem::create_directories(dir.Path("headless/data"));
-    std::filesystem::copy(dir.Path("data"), dir.Path("headless/data"), std::filesystem::copy_options::recursive);
+    std::vector<BeamStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", 0);
+    ASSERT_GE(strokes.size(), 2u);
+    strokes.resize(2);
+    Route route = FrontEndAndLevel(strokes);
+    dir.Write("route.txt", route.steps);
 
-    // The same taps as the script's first clicks, headless: the intro's
-    // backdrop, then the title's main menu button.
-    dir.Write("headless/s.txt", std::string("2 tap 160 120\n6 tap 219 190\n10 shot menu.png\n11 quit\n"));
+    // Not a first start: the intro leads to the title.
+    dir.Write("headless/player/options.dat", OptionsFile(6));
+    dir.Write("headless/s.txt", route.script.Text());
     ASSERT_EQ(RunCommand("cd '" + dir.Path("headless") + "' && '" + kBuild +
-                  "/beamset' --headless --data data --user-dir ../player/beamset --script s.txt > out.txt 2> err.txt"),
-              0);
+                         "/beamset' --headless --data ../data --user-dir player --script s.txt > out.txt 2> err.txt"),
+              0)
+        << dir.ReadText("headless/err.txt");
+    EXPECT_EQ(dir.Read("headless/player/options.dat"), OptionsFile(7));
+    std::vector<uint8_t> savedHeadless = dir.Read("headless/player/SavedGame3");
+    ASSERT_FALSE(savedHeadless.empty());
 
-    int status = RunCommand("cd '" + dir.Path() + "' && XDG_DATA_HOME='" + dir.Path("player") + "' timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
-                     "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" + dir.Path() +
-                     "' > run.txt 2>&1");
-    ASSERT_EQ(status, 0) << dir.ReadText("run.txt");
-    ASSERT_FALSE(dir.Exists("error")) << dir.ReadText("error") << dir.ReadText("game.err");
-    // The title's exit button ended the game by itself.
-    EXPECT_EQ(dir.ReadText("status"), "0\n") << dir.ReadText("game.err");
-    // Main menu, options, music up, leave: the options screen wrote the new volume.
-    EXPECT_EQ(dir.Read("player/beamset/options.dat"), OptionsFile(7));
-
-    // The window's main menu is the headless picture, each pixel a 2 x 2 block.
-    Picture window(dir.Path("menu.png")), headless(dir.Path("headless/menu.png"));
-    ASSERT_EQ(headless.width, 320);
-    ASSERT_EQ(window.width, 320 * kScale);
-    ASSERT_EQ(window.height, 240 * kScale);
-    int32_t differing = 0;
-    for (int32_t y = 0; y < window.height; y++) {
-        for (int32_t x = 0; x < window.width; x++) {
-            const uint8_t *w = window.At(x, y), *h = headless.At(x / kScale, y / kScale);
-            differing += w[0] != h[0] || w[1] != h[1] || w[2] != h[2];
+    for (int32_t scale : {2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        std::string run = "window" + std::to_string(scale);
+        dir.Write(run + "/player/beamset/options.dat", OptionsFile(6));
+        int status = RunCommand("cd '" + dir.Path(run) + "' && XDG_DATA_HOME='" + dir.Path(run + "/player") +
+                                "' timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
+                                "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" +
+                                dir.Path(run) + "' " + std::to_string(scale) + " '" + dir.Path("route.txt") +
+                                "' > run.txt 2>&1");
+        ASSERT_EQ(status, 0) << dir.ReadText(run + "/run.txt");
+        ASSERT_FALSE(dir.Exists(run + "/error")) << dir.ReadText(run + "/error") << dir.ReadText(run + "/game.err");
+        // The title's exit button ended the game by itself.
+        EXPECT_EQ(dir.ReadText(run + "/status"), "0\n") << dir.ReadText(run + "/game.err");
+        // Options, music up, leave: the options screen wrote the new volume.
+        EXPECT_EQ(dir.Read(run + "/player/beamset/options.dat"), OptionsFile(7));
+        // The drags built the beams the script's strokes built, joint for joint.
+        EXPECT_TRUE(dir.Read(run + "/player/beamset/SavedGame3") == savedHeadless);
+        // Each picture of the window is the headless one, each pixel a scale x scale block.
+        for (const char* shot : kShots) {
+            EXPECT_EQ(DifferingPixels(Picture(dir.Path(run + "/" + shot)), Picture(dir.Path(std::string("headless/") + shot)), scale), 0)
+                << shot;
         }
     }
-    EXPECT_EQ(differing, 0);
 }

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Plays the front end in the game's real window on the X server xvfb-run gives:
-# clicks at surface points times the window scale, a screenshot of the window,
-# and the game's exit status in OUT/status ("killed" when it had to be ended).
-# Usage: window-run.sh GAME DATA OUT
+# Plays a route in the game's real window on the X server xvfb-run gives:
+# clicks and drags at surface points times the window scale, screenshots of
+# the window, and the game's exit status in OUT/status ("killed" when it had
+# to be ended).
+# Usage: window-run.sh GAME DATA OUT SCALE ROUTE
+# ROUTE has one step a line, in landscape surface pixels:
+#   click X Y | drag X1 Y1 X2 Y2 | shot NAME.png
 set -u
-game=$1 data=$2 out=$3
-scale=2
+game=$1 data=$2 out=$3 scale=$4 route=$5
 
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy   # exact pixels, no sound device
+# The window's pixels go to X directly, not through OpenGL: SDL would otherwise
+# load the GL driver to present them and unload it again, and the driver's
+# leftovers could then be neither named nor suppressed by LeakSanitizer.
+export SDL_FRAMEBUFFER_ACCELERATION=0
 unset SDL_VIDEODRIVER
 "$game" --data "$data" --scale "$scale" > "$out/game.out" 2> "$out/game.err" &
 pid=$!
@@ -35,22 +41,41 @@ if [ -z "$window" ]; then
     exit 0
 fi
 
-# A click at surface point (x, y); the screens act within a few frames.
-click() {
-    xdotool mousemove --window "$window" $(($1 * scale)) $(($2 * scale)) click 1
-    sleep 0.5
+# Waits until two pictures of the window a fifth of a second apart are the
+# same (a fade has ended, a screen is up), a few tries at most: on a busy
+# machine the game's frames fall behind and a fixed pause may not be enough.
+settle() {
+    local last="" now
+    for _ in $(seq 8); do
+        now=$(import -window "$window" rgb:- 2> /dev/null | md5sum)
+        [ "$now" = "$last" ] && return
+        last=$now
+        sleep 0.2
+    done
 }
 
 # The pointer enters the window before the first click: a first click that
 # also brought the pointer in was seen to be lost.
 xdotool mousemove --window "$window" 0 0
 sleep 0.5
-click 160 120   # the intro's centred backdrop (the title's picture, if the intro already ended)
-click 219 190   # title: main menu, the button centred on (W - 1) - 100 from y (H - 1) - 60, 22 high
-import -window "$window" "$out/menu.png"
-click 240 89    # main menu: options, the label centred on x 240 from y 80, 18 high
-click 247 109   # music up, the arrow centred on (247, 109)
-click 298 229   # leave: the label ending at (W - 20, H - 20); options.dat written, the main menu again
-click 160 199   # main menu: back, the label centred on x 160 from y 190
-click 219 220   # title: exit, the button from y (H - 1) - 30
+while read -r verb a b c d; do
+    case "$verb" in
+    click)
+        xdotool mousemove --window "$window" $((a * scale)) $((b * scale)) click 1
+        sleep 0.8 ;;
+    drag)
+        # Down, one move, up: each apart by a few frames, as a script's stroke is.
+        xdotool mousemove --window "$window" $((a * scale)) $((b * scale)) mousedown 1
+        sleep 0.2
+        xdotool mousemove --window "$window" $((c * scale)) $((d * scale))
+        sleep 0.2
+        xdotool mouseup 1
+        sleep 0.5 ;;
+    shot)
+        settle
+        import -window "$window" "$out/$a" ;;
+    *)
+        echo "bad route line: $verb" > "$out/error" ;;
+    esac
+done < "$route"
 finish

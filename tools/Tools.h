@@ -8,6 +8,7 @@ int ToolWad(int argc, char** argv);     // wad OUT.dat DIR
 int ToolUnwad(int argc, char** argv);   // unwad ARCHIVE OUTDIR [SUFFIX]
 int ToolLevels(int argc, char** argv);  // levels SRC... -o PACK.exp [--grd-dir DIR]
 int ToolVerify(int argc, char** argv);  // verify --data DIR --pack NAME --level N [...]
+int ToolSoak(int argc, char** argv);    // soak --data DIR --reference DIR --user-dir DIR [...]
 int ToolContactSheet(int argc, char** argv);  // contact-sheet DATA_DIR OUT_DIR [--reference DIR]
 int ToolSounds(int argc, char** argv);  // sounds OUTDIR
 int ToolMusic(int argc, char** argv);   // music OUT.mod [--score FILE]

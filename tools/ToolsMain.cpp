@@ -23,6 +23,7 @@ const Subcommand kSubcommands[] = {
     {"art-terrain", ToolArtTerrain, "art-terrain OUTDIR     draw the terrain pieces into OUTDIR/terrain"},
     {"art-ui", ToolArtUi, "art-ui OUTDIR          draw the front-end, HUD and intro pictures"},
     {"verify", ToolVerify, "verify --data DIR --pack NAME --level N [--structure FILE.grd] ...   run one test headless"},
+    {"soak", ToolSoak, "soak --data DIR --reference DIR --user-dir DIR [--levels N] ...   play every level in turn, checking the heap"},
     {"contact-sheet", ToolContactSheet, "contact-sheet DATA_DIR OUT_DIR [--reference DIR]   every picture and level as PNGs for review"},
     {"sounds", ToolSounds, "sounds OUTDIR          synthesise the sound effects into OUTDIR/sounds/"},
     {"music", ToolMusic, "music OUT.mod [--score FILE]   compose the title music module"},
