@@ -34,6 +34,8 @@ public:
 
     uint32_t BytesInUse() const { return bytesInUse; }
     uint32_t HighWaterMark() const { return highWater; }
+    // Starts the mark again from the bytes in use now, to measure one phase.
+    void ResetHighWaterMark() { highWater = bytesInUse; }
     uint32_t BlockSize() const { return blockSize; }
     bool Contains(const void* p) const;
 
