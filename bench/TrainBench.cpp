@@ -87,7 +87,7 @@ void Report(benchmark::State& state) {
         benchmark::Counter((double)state.iterations() / kRealTimeSteps, benchmark::Counter::kIsRate);
 }
 
-// plain: the reference structure step, for the speed-up beside it.
+// plain: the reference structure and train steps, for the speed-up beside them.
 void RunWithTrain(benchmark::State& state, bool plain) {
     Rig rig;
     Structure* structure = rig.world->structure;
@@ -100,10 +100,11 @@ void RunWithTrain(benchmark::State& state, bool plain) {
     for (auto _ : state) {
         if (plain) {
             structure->StepReference();
+            train->StepReference();
         } else {
             structure->Step();
+            train->Step();
         }
-        train->Step();
         if (++steps == kStepsPerRun) {
             passes += train->HasPassed();
             fails += train->HasFailed();

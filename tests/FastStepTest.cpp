@@ -1,6 +1,6 @@
-// The game's physics step against the plain one it replaces: two copies of a
-// structure, one stepped each way, must agree in every joint and beam field
-// after every step, on the shipped levels' references (train, wind, ground
+// The game's physics and train steps against the plain ones they replace:
+// two copies of a structure, one stepped each way, must agree in every joint
+// and beam field (and the train in every car) after every step, on the shipped levels' references (train, wind, ground
 // shaking, breaking beams) and on random structures built to hit the edges
 // (wrapped sums, slack cables, broken beams, odd and negative masses).
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ std::string RunSideBySide(LevelRun& fast, LevelRun& plain, int32_t ticks) {
             f.Step();
             if (fast.world->train) fast.world->train->Step();
             s.StepReference();
-            if (plain.world->train) plain.world->train->Step();
+            if (plain.world->train) plain.world->train->StepReference();
             std::string d = FirstDifference(f, s);
             if (d.empty() && fast.world->train) d = CarDifference(*fast.world->train, *plain.world->train);
             if (!d.empty()) return "step " + std::to_string(f.stepCount) + ": " + d;
