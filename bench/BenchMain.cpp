@@ -135,8 +135,19 @@ void PrintTable(const KeepingReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Another output format asked for: that report alone, no table.
+    bool console = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_format=", 0) == 0 && a != "--benchmark_format=console") console = false;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!console) {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTable(reporter);

@@ -37,8 +37,8 @@ public:
     void Reset();
     void Start();
     // Step finds the deck under each point among the beams that can carry
-    // the train this step, gathered once; StepReference searches every beam
-    // for every point. The same results bit for bit.
+    // the train this step, gathered once as far as needed; StepReference
+    // searches the beams afresh for every point. The same results bit for bit.
     void Step();
     void StepReference();
     void Draw();
@@ -48,7 +48,7 @@ public:
     // Rail under a point: false when unsupported; loads the deck while active.
     bool RailHeight(Vec2 p, int32_t* height);
     // RailHeight among the gathered decks; every beam when decks is nullptr.
-    bool RailHeightAmong(const RailDecks* decks, Vec2 p, int32_t* height);
+    bool RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height);
 
     World* world;
     Car cars[kCarCount];
@@ -61,5 +61,5 @@ public:
     int32_t fallenCount = 0;
 
 private:
-    void Advance(const RailDecks* decks);
+    void Advance(RailDecks* decks);
 };
