@@ -57,7 +57,7 @@ private:
 };
 
 void Row(const char* what, const std::string& figure, const std::string& reference, const std::string& ratio) {
-    std::printf("%-58s | %-30s | %-30s | %s\n", what, figure.c_str(), reference.c_str(), ratio.c_str());
+    std::printf("%-62s | %-34s | %-30s | %s\n", what, figure.c_str(), reference.c_str(), ratio.c_str());
 }
 
 std::string Format(const char* format, double a, double b = 0) {
@@ -82,7 +82,7 @@ void PrintTable(const KeepingReporter& r) {
     std::printf("\nBeamset summary: medians of this run; CPU time unless said; real time = %.0f physics steps/s\n",
                 kStepsPerSecondOfPlay);
     Row("what is measured", "figure", "reference (same run)", "ratio");
-    std::printf("%s\n", std::string(140, '-').c_str());
+    std::printf("%s\n", std::string(150, '-').c_str());
     StepRow(r, "physics step + train step, full bridge (300 j, 200 b)", "BM_PhysicsStepWithTrain",
             "BM_PhysicsStepWithTrainReference");
     StepRow(r, "physics step alone, the same bridge, no train", "BM_PhysicsStepBridgeOnly",
