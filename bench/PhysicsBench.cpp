@@ -1,5 +1,6 @@
 // Speed of the physics step on a full structure (300 joints, 200 beams),
-// as steps per second and as a multiple of the game's 303 steps per second.
+// as steps per second and as a multiple of the game's 303 steps per second;
+// the plain reference step beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -70,7 +71,8 @@ void ReportStepRates(benchmark::State& state) {
 
 }  // namespace
 
-static void BM_PhysicsStep(benchmark::State& state) {
+// plain: the reference step the game's step must match bit for bit.
+static void RunPhysicsSteps(benchmark::State& state, bool plain) {
     PhysicsScene scene;
     Structure& s = *scene.structure;
     if (s.jointCount != (uint32_t)Structure::kMaxJoints || s.beamCount != (uint32_t)Structure::kMaxBeams) {
@@ -79,9 +81,17 @@ static void BM_PhysicsStep(benchmark::State& state) {
     }
     s.StartTest();
     for (auto _ : state) {
-        s.Step();
+        if (plain) {
+            s.StepReference();
+        } else {
+            s.Step();
+        }
         benchmark::ClobberMemory();
     }
     ReportStepRates(state);
 }
-BENCHMARK(BM_PhysicsStep);
+
+static void BM_PhysicsStep(benchmark::State& state) { RunPhysicsSteps(state, false); }
+static void BM_PhysicsStepReference(benchmark::State& state) { RunPhysicsSteps(state, true); }
+BENCHMARK(BM_PhysicsStep)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepReference)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -87,7 +87,8 @@ void Report(benchmark::State& state) {
         benchmark::Counter((double)state.iterations() / kRealTimeSteps, benchmark::Counter::kIsRate);
 }
 
-void BM_PhysicsStepWithTrain(benchmark::State& state) {
+// plain: the reference structure and train steps, for the speed-up beside them.
+void RunWithTrain(benchmark::State& state, bool plain) {
     Rig rig;
     Structure* structure = rig.world->structure;
     Train* train = rig.world->train;
@@ -97,8 +98,13 @@ void BM_PhysicsStepWithTrain(benchmark::State& state) {
     }
     int32_t steps = 0, passes = 0, fails = 0;
     for (auto _ : state) {
-        structure->Step();
-        train->Step();
+        if (plain) {
+            structure->StepReference();
+            train->StepReference();
+        } else {
+            structure->Step();
+            train->Step();
+        }
         if (++steps == kStepsPerRun) {
             passes += train->HasPassed();
             fails += train->HasFailed();
@@ -111,15 +117,18 @@ void BM_PhysicsStepWithTrain(benchmark::State& state) {
     state.counters["passed"] = passes;
     state.counters["failed"] = fails;
 }
-BENCHMARK(BM_PhysicsStepWithTrain);
 
 // The same bridge without the train, for the train's share of the step.
-void BM_PhysicsStepBridgeOnly(benchmark::State& state) {
+void RunBridgeOnly(benchmark::State& state, bool plain) {
     Rig rig;
     Structure* structure = rig.world->structure;
     int32_t steps = 0;
     for (auto _ : state) {
-        structure->Step();
+        if (plain) {
+            structure->StepReference();
+        } else {
+            structure->Step();
+        }
         if (++steps == kStepsPerRun) {
             steps = 0;
             rig.world->OnResetSimulation();
@@ -128,6 +137,14 @@ void BM_PhysicsStepBridgeOnly(benchmark::State& state) {
     }
     Report(state);
 }
-BENCHMARK(BM_PhysicsStepBridgeOnly);
+
+void BM_PhysicsStepWithTrain(benchmark::State& state) { RunWithTrain(state, false); }
+void BM_PhysicsStepWithTrainReference(benchmark::State& state) { RunWithTrain(state, true); }
+void BM_PhysicsStepBridgeOnly(benchmark::State& state) { RunBridgeOnly(state, false); }
+void BM_PhysicsStepBridgeOnlyReference(benchmark::State& state) { RunBridgeOnly(state, true); }
+BENCHMARK(BM_PhysicsStepWithTrain)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepWithTrainReference)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepBridgeOnly)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepBridgeOnlyReference)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

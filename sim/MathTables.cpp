@@ -1,4 +1,4 @@
-// Table building and the fast inverse square root.
+// Table building and the table square root.
 #include "sim/MathTables.h"
 
 #include <cmath>
@@ -40,26 +40,4 @@ int32_t MathTables::TableSqrt(int32_t n) const
         ++shift;
     }
     return (int32_t)SqrtTable[n] << shift;
-}
-
-float MathTables::FastInvSqrt(float x)
-{
-    float half = 0.5f * x;
-    int32_t i;
-    std::memcpy(&i, &x, sizeof i);
-    i = (int32_t)(0x5F3759DFu - (uint32_t)(i >> 1));   // wraps for x < 0 instead of overflowing
-    float y;
-    std::memcpy(&y, &i, sizeof y);
-    y = y * (1.5f - (y * y) * half);
-    return y;
-}
-
-int32_t MathTables::FloatLength(int32_t dx, int32_t dy)
-{
-    float s = (float)SumOfSquares(dx, dy);
-    float length = 1.0f / FastInvSqrt(s);
-    // Only a wrapped (negative) sum can leave the integer range; keep the
-    // conversion defined for it.
-    if (!(length < 2147483648.0f && length > -2147483648.0f)) return length > 0.0f ? INT32_MAX : 0;
-    return (int32_t)length;
 }

@@ -2,6 +2,7 @@
 // floating-point service: a fast inverse square root for beam lengths.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "base/Heap.h"
 #include "base/Point.h"
@@ -24,10 +25,28 @@ public:
     int32_t Cosine(int32_t angle) const { return SineTable[(angle + 256) & (kSineCount - 1)]; }
 
     // One Newton step from the bit trick; x > 0. Single precision throughout:
-    // the exact steps decide which beams break.
-    static float FastInvSqrt(float x);
+    // the exact steps decide which beams break. Inline: the step calls it per beam.
+    static float FastInvSqrt(float x)
+    {
+        float half = 0.5f * x;
+        int32_t i;
+        std::memcpy(&i, &x, sizeof i);
+        i = (int32_t)(0x5F3759DFu - (uint32_t)(i >> 1));   // wraps for x < 0 instead of overflowing
+        float y;
+        std::memcpy(&y, &i, sizeof y);
+        y = y * (1.5f - (y * y) * half);
+        return y;
+    }
     // 1 / FastInvSqrt(dx * dx + dy * dy), truncated; up to about 0.2 percent long.
-    static int32_t FloatLength(int32_t dx, int32_t dy);
+    static int32_t FloatLength(int32_t dx, int32_t dy)
+    {
+        float s = (float)SumOfSquares(dx, dy);
+        float length = 1.0f / FastInvSqrt(s);
+        // Only a wrapped (negative) sum can leave the integer range; keep the
+        // conversion defined for it.
+        if (!(length < 2147483648.0f && length > -2147483648.0f)) return length > 0.0f ? INT32_MAX : 0;
+        return (int32_t)length;
+    }
 
     // 32-bit sum of squares, wrapping as on the target.
     static int32_t SumOfSquares(int32_t dx, int32_t dy)

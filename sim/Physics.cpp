@@ -29,7 +29,7 @@ void Structure::StartTest() {
     UpdateWeights();
 }
 
-void Structure::Step() {
+void Structure::StepReference() {
     if (!simulating) return;
     stepCount = WrapAdd(stepCount, 1);
 

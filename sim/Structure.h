@@ -86,7 +86,9 @@ public:
 
     // Test run: physics step and stress.
     void StartTest();
+    // Step is the fast form of StepReference: the same results bit for bit.
     void Step();
+    void StepReference();
     void BreakOverlong();
     void Evaluate();
 

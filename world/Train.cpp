@@ -104,7 +104,47 @@ void Train::Start() {
     PlayEffect(*world, 5);   // whistle
 }
 
-bool Train::RailHeight(Vec2 p, int32_t* height) {
+// The beams the train may ride, in beam order, with the span of x each
+// covers: every test of the deck search that does not depend on the point.
+// Gathered within one train step (joints do not move in it) only as far
+// into the beams as some point's search has needed.
+struct RailDecks {
+    uint16_t beam[Structure::kMaxBeams];
+    int32_t left[Structure::kMaxBeams];
+    int32_t right[Structure::kMaxBeams];
+    uint32_t count;
+    uint32_t scanned;   // beams before this one are gathered when decks
+};
+
+namespace {
+
+// A beam the train can ride with these ends, wherever the point is.
+bool IsDeck(const Structure& structure, const Beam& beam, uint32_t jointCount, Vec2 j0) {
+    // A failed beam carries nothing, the train included.
+    if (beam.broken) return false;
+    if (beam.material >= 3 || !structure.materials[beam.material].compressible) return false;
+    if (beam.jointA >= jointCount || beam.jointB >= jointCount) return false;
+    const Vec2 A = structure.joints[beam.jointA].pos;
+    const Vec2 B = structure.joints[beam.jointB].pos;
+    // Ends at one x make a vertical beam, not a deck; it would divide by zero.
+    if (A.x == B.x) return false;
+    int32_t rise = WrapSub(B.y, A.y);
+    if (rise < -4096 || rise > 4096) return false;
+    int32_t level = WrapSub(A.y, j0.y);
+    if (level < -4096 || level > 4096) return false;
+    return true;
+}
+
+bool Covers(const Structure& structure, const Beam& beam, int32_t x) {
+    const int32_t ax = structure.joints[beam.jointA].pos.x, bx = structure.joints[beam.jointB].pos.x;
+    return ax < bx ? (x >= ax && x <= bx) : (x >= bx && x <= ax);
+}
+
+}  // namespace
+
+bool Train::RailHeight(Vec2 p, int32_t* height) { return RailHeightAmong(nullptr, p, height); }
+
+bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
     Structure* structure = world->structure;
     if (!structure) return false;
     const Vec2 j0 = structure->joints[0].pos;
@@ -121,47 +161,55 @@ bool Train::RailHeight(Vec2 p, int32_t* height) {
     if (beamCount > (uint32_t)Structure::kMaxBeams) beamCount = Structure::kMaxBeams;
     uint32_t jointCount = structure->jointCount;
     if (jointCount > (uint32_t)Structure::kMaxJoints) jointCount = Structure::kMaxJoints;
-    for (uint32_t i = 0; i < beamCount; i++) {
-        const Beam& beam = structure->beams[i];
-        // A failed beam carries nothing, the train included.
-        if (beam.broken) continue;
-        if (beam.material >= 3 || !structure->materials[beam.material].compressible) continue;
-        if (beam.jointA >= jointCount || beam.jointB >= jointCount) continue;
-        Joint& a = structure->joints[beam.jointA];
-        Joint& b = structure->joints[beam.jointB];
-        const Vec2 A = a.pos;
-        const Vec2 B = b.pos;
-        // Ends at one x make a vertical beam, not a deck; it would divide by zero.
-        if (A.x == B.x) continue;
-        bool covers = A.x < B.x ? (p.x >= A.x && p.x <= B.x) : (p.x >= B.x && p.x <= A.x);
-        if (!covers) continue;
-        int32_t rise = WrapSub(B.y, A.y);
-        if (rise < -4096 || rise > 4096) continue;
-        int32_t level = WrapSub(A.y, j0.y);
-        if (level < -4096 || level > 4096) continue;
 
-        int32_t run = WrapSub(B.x, A.x);
-        int32_t along = WrapSub(p.x, A.x);
-        int32_t h = WrapSub(WrapAdd(A.y, WrapDiv(WrapMul(rise, along), run)), 1536);
-        *height = h;
-        int32_t gap = WrapSub(h, p.y);
-        if (active && gap > -1024 && gap < 1024) {
-            int32_t w = WrapDiv(WrapMul(along, kDeckLoad), run);
-            a.vel.y = WrapAdd(a.vel.y, w);
-            b.vel.y = WrapAdd(b.vel.y, kDeckLoad - w);
+    // The first deck in beam order that covers p: among those gathered, else
+    // among the beams not yet looked at.
+    const Beam* found = nullptr;
+    if (decks) {
+        for (uint32_t k = 0; k < decks->count && !found; k++) {
+            if (p.x >= decks->left[k] && p.x <= decks->right[k]) found = &structure->beams[decks->beam[k]];
         }
-        return true;
     }
-    return false;
+    for (uint32_t i = decks ? decks->scanned : 0; i < beamCount && !found; i++) {
+        const Beam& beam = structure->beams[i];
+        if (decks) decks->scanned = i + 1;
+        if (!IsDeck(*structure, beam, jointCount, j0)) continue;
+        if (decks) {
+            const int32_t ax = structure->joints[beam.jointA].pos.x, bx = structure->joints[beam.jointB].pos.x;
+            decks->beam[decks->count] = (uint16_t)i;
+            decks->left[decks->count] = ax < bx ? ax : bx;
+            decks->right[decks->count] = ax < bx ? bx : ax;
+            decks->count++;
+        }
+        if (Covers(*structure, beam, p.x)) found = &beam;
+    }
+    if (!found) return false;
+
+    Joint& a = structure->joints[found->jointA];
+    Joint& b = structure->joints[found->jointB];
+    const Vec2 A = a.pos;
+    const Vec2 B = b.pos;
+    int32_t rise = WrapSub(B.y, A.y);
+    int32_t run = WrapSub(B.x, A.x);
+    int32_t along = WrapSub(p.x, A.x);
+    int32_t h = WrapSub(WrapAdd(A.y, WrapDiv(WrapMul(rise, along), run)), 1536);
+    *height = h;
+    int32_t gap = WrapSub(h, p.y);
+    if (active && gap > -1024 && gap < 1024) {
+        int32_t w = WrapDiv(WrapMul(along, kDeckLoad), run);
+        a.vel.y = WrapAdd(a.vel.y, w);
+        b.vel.y = WrapAdd(b.vel.y, kDeckLoad - w);
+    }
+    return true;
 }
 
 // The rail push of one point: below its rail it is lifted back with a
 // damped spring, and the locomotive drives or brakes on it. Returns false
 // when the point is (or now goes) off the rails.
-static bool RollOnRail(Train& train, int32_t car, Vec2 point, Vec2& velocity, uint8_t& off) {
+static bool RollOnRail(Train& train, RailDecks* decks, int32_t car, Vec2 point, Vec2& velocity, uint8_t& off) {
     int32_t h = 0;
     // Looked up first: a point still on a deck loads it even if already off.
-    bool supported = train.RailHeight(point, &h);
+    bool supported = train.RailHeightAmong(decks, point, &h);
     if (!supported || off) {
         off = 1;
         return false;
@@ -210,6 +258,15 @@ static inline void Pull(Vec2& toward, Vec2& back, int32_t a, int32_t dx, int32_t
 static inline int32_t Offset(int32_t to, int32_t from) { return WrapAdd(WrapSub(to, from), 8) >> 4; }
 
 void Train::Step() {
+    RailDecks decks;
+    decks.count = 0;
+    decks.scanned = 0;
+    Advance(&decks);
+}
+
+void Train::StepReference() { Advance(nullptr); }
+
+void Train::Advance(RailDecks* decks) {
     stepCount = WrapAdd(stepCount, 1);
 
     // Chuff: faster as the train speeds up.
@@ -246,12 +303,12 @@ void Train::Step() {
         car.middleVel.y = WrapAdd(car.middleVel.y, kGravity);
         car.frontVel.y = WrapAdd(car.frontVel.y, kGravity);
 
-        if (!RollOnRail(*this, i, car.rear, car.rearVel, car.rearOff)) lost = true;
-        if (!RollOnRail(*this, i, car.middle, car.middleVel, car.middleOff)) {
+        if (!RollOnRail(*this, decks, i, car.rear, car.rearVel, car.rearOff)) lost = true;
+        if (!RollOnRail(*this, decks, i, car.middle, car.middleVel, car.middleOff)) {
             lost = true;
             if ((stepCount & 31) == 0) FallPassenger(*this, car);
         }
-        if (RollOnRail(*this, i, car.front, car.frontVel, car.frontOff)) {
+        if (RollOnRail(*this, decks, i, car.front, car.frontVel, car.frontOff)) {
             if (lost) car.frontVel.x -= WrapAdd(car.frontVel.x, 32) >> 6;
         }
 

@@ -7,6 +7,7 @@
 #include "base/Point.h"
 
 class World;
+struct RailDecks;
 
 struct Cargo {
     int32_t spriteX, spriteY;
@@ -35,13 +36,19 @@ public:
     explicit Train(World* world);
     void Reset();
     void Start();
+    // Step finds the deck under each point among the beams that can carry
+    // the train this step, gathered once as far as needed; StepReference
+    // searches the beams afresh for every point. The same results bit for bit.
     void Step();
+    void StepReference();
     void Draw();
     bool HasPassed();
     bool HasFailed() const;
     Vec2 CarPoint(int32_t car, int32_t localX, int32_t localY) const;
     // Rail under a point: false when unsupported; loads the deck while active.
     bool RailHeight(Vec2 p, int32_t* height);
+    // RailHeight among the gathered decks; every beam when decks is nullptr.
+    bool RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height);
 
     World* world;
     Car cars[kCarCount];
@@ -52,4 +59,7 @@ public:
     int32_t chuffPhase = 0;
     int32_t smokePhase = 0;
     int32_t fallenCount = 0;
+
+private:
+    void Advance(RailDecks* decks);
 };

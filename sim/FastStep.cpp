@@ -1,0 +1,223 @@
+// The physics step as the game runs it: the same results as StepReference
+// bit for bit, in fewer passes and with the beams' arithmetic four at a time.
+//
+// Why it may differ in form: every velocity change of a step is a wrapping
+// 32-bit addition, and those commute, so gravity, wind and the beam forces
+// may reach a velocity in any order. The anchors' velocities are zeroed at
+// the end of every step, so nothing is added to them at all. The vector
+// lanes do the scalar code's operations in its order: the same integer
+// wraps, and IEEE single precision with its one rounding per operation.
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/Wrap32.h"
+#include "sim/MathTables.h"
+#include "sim/Quake.h"
+#include "sim/SimContext.h"
+#include "sim/Structure.h"
+
+namespace {
+
+const int32_t kGravity = 200;
+// Room for every beam, rounded up to whole vectors of four.
+const int32_t kLanes = (Structure::kMaxBeams + 3) & ~3;
+
+inline int32_t Decay(int32_t v) { return WrapSub(v, WrapAdd(v, 128) >> 8); }
+
+// The intact beams of one step, packed: the inputs of the force, then its
+// results. A slack cable's lane comes out with no strain and no force.
+struct BeamLanes {
+    alignas(16) int32_t ex[kLanes];
+    alignas(16) int32_t ey[kLanes];
+    alignas(16) int32_t rest[kLanes];
+    alignas(16) int32_t weight[kLanes];
+    alignas(16) int32_t pullOnly[kLanes];   // all bits set for the cable
+    alignas(16) int32_t strain[kLanes];
+    alignas(16) int32_t fx[kLanes];
+    alignas(16) int32_t fy[kLanes];
+    uint16_t beam[kLanes];
+    uint16_t a[kLanes];
+    uint16_t b[kLanes];
+};
+
+#if defined(__SSE2__)
+
+// The low 32 bits of each lane's product, as WrapMul (SSE2 has no pmulld).
+inline __m128i MulLow(__m128i a, __m128i b) {
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// MathTables::FloatLength of four lanes.
+inline __m128i FloatLength4(__m128i dx, __m128i dy) {
+    const __m128 s = _mm_cvtepi32_ps(_mm_add_epi32(MulLow(dx, dx), MulLow(dy, dy)));
+    const __m128 half = _mm_mul_ps(_mm_set1_ps(0.5f), s);
+    const __m128i guess = _mm_sub_epi32(_mm_set1_epi32(0x5F3759DF), _mm_srai_epi32(_mm_castps_si128(s), 1));
+    __m128 y = _mm_castsi128_ps(guess);
+    y = _mm_mul_ps(y, _mm_sub_ps(_mm_set1_ps(1.5f), _mm_mul_ps(_mm_mul_ps(y, y), half)));
+    const __m128 length = _mm_div_ps(_mm_set1_ps(1.0f), y);
+    const __m128i inRange = _mm_castps_si128(_mm_and_ps(_mm_cmplt_ps(length, _mm_set1_ps(2147483648.0f)),
+                                                        _mm_cmpgt_ps(length, _mm_set1_ps(-2147483648.0f))));
+    const __m128i outside = _mm_and_si128(_mm_castps_si128(_mm_cmpgt_ps(length, _mm_setzero_ps())),
+                                          _mm_set1_epi32(INT32_MAX));
+    return _mm_or_si128(_mm_and_si128(inRange, _mm_cvttps_epi32(length)), _mm_andnot_si128(inRange, outside));
+}
+
+void BeamForces(BeamLanes& l, uint32_t count) {
+    for (uint32_t k = 0; k < count; k += 4) {
+        const __m128i ex = _mm_load_si128((const __m128i*)&l.ex[k]);
+        const __m128i ey = _mm_load_si128((const __m128i*)&l.ey[k]);
+        __m128i e = _mm_sub_epi32(FloatLength4(ex, ey), _mm_load_si128((const __m128i*)&l.rest[k]));
+        const __m128i slack =
+            _mm_and_si128(_mm_load_si128((const __m128i*)&l.pullOnly[k]), _mm_cmplt_epi32(e, _mm_setzero_si128()));
+        // Tension acts at about three quarters.
+        const __m128i tension = _mm_sub_epi32(e, _mm_srai_epi32(_mm_add_epi32(e, _mm_set1_epi32(2)), 2));
+        const __m128i stretched = _mm_cmpgt_epi32(e, _mm_setzero_si128());
+        e = _mm_or_si128(_mm_and_si128(stretched, tension), _mm_andnot_si128(stretched, e));
+        const __m128i sign = _mm_srai_epi32(e, 31);
+        const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(e, sign), sign);
+        _mm_store_si128((__m128i*)&l.strain[k], _mm_andnot_si128(slack, magnitude));
+        const __m128i f = MulLow(_mm_load_si128((const __m128i*)&l.weight[k]), e);
+        _mm_store_si128((__m128i*)&l.fx[k], _mm_andnot_si128(slack, MulLow(f, ex)));
+        _mm_store_si128((__m128i*)&l.fy[k], _mm_andnot_si128(slack, MulLow(f, ey)));
+    }
+}
+
+// Wind, gravity, damping and the move of one free joint; forcePos keeps
+// where the step found it.
+inline void AdvanceJoint(Joint& j, __m128i pull) {
+    const __m128i pos = _mm_loadl_epi64((const __m128i*)&j.pos);
+    _mm_storel_epi64((__m128i*)&j.forcePos, pos);
+    __m128i vel = _mm_add_epi32(_mm_loadl_epi64((const __m128i*)&j.vel), pull);
+    vel = _mm_sub_epi32(vel, _mm_srai_epi32(_mm_add_epi32(vel, _mm_set1_epi32(128)), 8));
+    _mm_storel_epi64((__m128i*)&j.vel, vel);
+    const __m128i moved = _mm_add_epi32(pos, _mm_srai_epi32(_mm_add_epi32(vel, _mm_set1_epi32(256)), 9));
+    _mm_storel_epi64((__m128i*)&j.pos, moved);
+}
+
+#else
+
+void BeamForces(BeamLanes& l, uint32_t count) {
+    for (uint32_t k = 0; k < count; ++k) {
+        int32_t e = WrapSub(MathTables::FloatLength(l.ex[k], l.ey[k]), l.rest[k]);
+        if (l.pullOnly[k] && e < 0) {
+            l.strain[k] = l.fx[k] = l.fy[k] = 0;
+            continue;
+        }
+        if (e > 0) e = e - ((e + 2) >> 2);
+        l.strain[k] = e < 0 ? WrapNeg(e) : e;
+        const int32_t f = WrapMul(l.weight[k], e);
+        l.fx[k] = WrapMul(f, l.ex[k]);
+        l.fy[k] = WrapMul(f, l.ey[k]);
+    }
+}
+
+#endif
+
+}  // namespace
+
+void Structure::Step() {
+    if (!simulating) return;
+    stepCount = WrapAdd(stepCount, 1);
+
+    MathTables* tables = quakeAmplitude != 0 && game ? game->Tables() : nullptr;
+    const Vec2 q = tables ? QuakeOffsetFor(*tables, stepCount, quakeAmplitude) : Vec2{0, 0};
+    const uint32_t anchors = anchorCount < jointCount ? anchorCount : jointCount;
+    for (uint32_t i = 0; i < anchors; ++i) {
+        joints[i].pos = Vec2{WrapAdd(joints[i].homePos.x, q.x), WrapAdd(joints[i].homePos.y, q.y)};
+    }
+
+    const int32_t ramp = windRamp < 256 ? windRamp : 256;
+    const int32_t t = WrapMul(wind, ramp) >> 8;
+    windRamp = WrapAdd(windRamp, 1);
+
+    // Gather: the beams read pos, which is this step's forcePos until the
+    // joints move at the end.
+    BeamLanes lanes;
+    uint32_t count = 0;
+    const uint32_t beamTotal = beamCount < (uint32_t)kMaxBeams ? beamCount : (uint32_t)kMaxBeams;
+    for (uint32_t i = 0; i < beamTotal; ++i) {
+        Beam& beam = beams[i];
+        const int32_t peak = (int32_t)((uint32_t)beam.stress << 8);
+        const int32_t faded = WrapSub(beam.glow, 4);
+        beam.glow = peak > faded ? peak : faded;
+        if (beam.glow < 0) beam.glow = 0;
+
+        if (beam.broken) continue;
+        const uint32_t ia = beam.jointA, ib = beam.jointB;
+        if (ia >= jointCount || ib >= jointCount || beam.material > 2) continue;
+        Joint& a = joints[ia];
+        Joint& b = joints[ib];
+        if (t != 0) {
+            const int32_t push = WrapMul(beam.restLength, t) >> 13;
+            a.vel.x = WrapAdd(a.vel.x, push);
+            b.vel.x = WrapAdd(b.vel.x, push);
+        }
+        lanes.ex[count] = WrapAdd(WrapSub(a.pos.x, b.pos.x), 8) >> 4;
+        lanes.ey[count] = WrapAdd(WrapSub(a.pos.y, b.pos.y), 8) >> 4;
+        lanes.rest[count] = beam.restLength;
+        lanes.weight[count] = beam.weight;
+        lanes.pullOnly[count] = materials[beam.material].compressible ? 0 : -1;
+        lanes.beam[count] = (uint16_t)i;
+        lanes.a[count] = (uint16_t)ia;
+        lanes.b[count] = (uint16_t)ib;
+        ++count;
+    }
+    // The last vector's spare lanes compute on zeros and are never read.
+    for (uint32_t k = count; k < ((count + 3) & ~3u); ++k) {
+        lanes.ex[k] = lanes.ey[k] = lanes.rest[k] = lanes.weight[k] = lanes.pullOnly[k] = 0;
+    }
+
+    BeamForces(lanes, count);
+
+    // Scatter: a joint with no mass cannot carry an intact beam, but is
+    // skipped rather than divided by.
+    for (uint32_t k = 0; k < count; ++k) {
+        Beam& beam = beams[lanes.beam[k]];
+        beam.strainSum = WrapAdd(beam.strainSum, lanes.strain[k]);
+        const int32_t fx = lanes.fx[k], fy = lanes.fy[k];
+        if ((fx | fy) == 0) continue;
+        const uint32_t ia = lanes.a[k], ib = lanes.b[k];
+        if (ia >= anchors) {
+            Joint& a = joints[ia];
+            const int32_t ha = WrapAdd(a.mass, 1) >> 1;
+            if (ha != 0) {
+                a.vel.x = WrapSub(a.vel.x, WrapDiv(fx, ha));
+                a.vel.y = WrapSub(a.vel.y, WrapDiv(fy, ha));
+            }
+        }
+        if (ib >= anchors) {
+            Joint& b = joints[ib];
+            const int32_t hb = WrapAdd(b.mass, 1) >> 1;
+            if (hb != 0) {
+                b.vel.x = WrapAdd(b.vel.x, WrapDiv(fx, hb));
+                b.vel.y = WrapAdd(b.vel.y, WrapDiv(fy, hb));
+            }
+        }
+    }
+
+    for (uint32_t i = 0; i < anchors; ++i) {
+        joints[i].forcePos = joints[i].pos;
+        joints[i].vel = Vec2{0, 0};
+    }
+#if defined(__SSE2__)
+    const __m128i pull = _mm_setr_epi32(t, kGravity, 0, 0);
+    for (uint32_t i = anchors; i < jointCount; ++i) AdvanceJoint(joints[i], pull);
+#else
+    for (uint32_t i = anchors; i < jointCount; ++i) {
+        Joint& j = joints[i];
+        j.forcePos = j.pos;
+        j.vel.x = Decay(WrapAdd(j.vel.x, t));
+        j.pos.x = WrapAdd(j.pos.x, WrapAdd(j.vel.x, 256) >> 9);
+        j.vel.y = Decay(WrapAdd(j.vel.y, kGravity));
+        j.pos.y = WrapAdd(j.pos.y, WrapAdd(j.vel.y, 256) >> 9);
+    }
+#endif
+
+    evalSteps = WrapAdd(evalSteps, 1);
+}
