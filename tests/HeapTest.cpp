@@ -206,4 +206,19 @@ TEST(ProgramHeapTest, FailedObjectAllocationYieldsNull) {
     EXPECT_EQ(h, nullptr);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer sees the block as one buffer; the heap tells it which
+// payloads are free, so a write through a pointer kept after its release, or
+// a read of a free chunk, stops the program. A new allocation opens it again.
+TEST_F(HeapTest, UnderAddressSanitizerAReleasedPayloadCannotBeTouched) {
+    volatile uint8_t* kept = (uint8_t*)heap.Allocate(64);
+    heap.Release((void*)kept);
+    EXPECT_DEATH(kept[8] = 1, "use-after-poison");
+    EXPECT_DEATH((void)kept[100], "use-after-poison");   // the free rest of the block beyond it
+    volatile uint8_t* again = (uint8_t*)heap.Allocate(64);
+    again[8] = 1;
+    EXPECT_EQ(again[8], 1);
+}
+#endif
+
 }  // namespace

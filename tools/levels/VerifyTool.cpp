@@ -156,8 +156,7 @@ int32_t BrokenBeams(const Structure& s) {
     return n;
 }
 
-int Run(const VerifyOptions& o) {
-    Game* game = new Game;
+int RunWith(Game* game, const VerifyOptions& o) {
     uint16_t* pixels = (uint16_t*)HeapAlloc(320 * 240 * sizeof(uint16_t));
     if (!game || !game->surface || !pixels) return BadInput("out of memory");
     game->SetBaseDirectory(o.data);
@@ -240,6 +239,16 @@ int Run(const VerifyOptions& o) {
                 world->train ? world->train->fallenCount : 0);
     std::fflush(stdout);
     return std::strcmp(result, "passed") == 0 ? 0 : 1;
+}
+
+// The Game is deleted on every way out: its sound speaker comes from the
+// system allocator and is only reachable through the Game, so a Game left in
+// the heap at exit is a leak of the speaker.
+int Run(const VerifyOptions& o) {
+    Game* game = new Game;
+    int status = RunWith(game, o);
+    delete game;
+    return status;
 }
 }
 
