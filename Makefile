@@ -46,8 +46,12 @@ asan: deps
 		-DCMAKE_EXE_LINKER_FLAGS="$(ASAN_FLAGS)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The page's own tests are left to the plain run (the browser is not under the
+# sanitizers) and so is the real-window test, whose clicks wait on the real
+# clock and would only grow slower and less certain here.
 test-asan: asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(Web\.Audio|WebPageTest\.|WindowTest\.)'
+
 
 # The browser build: index.html, index.js, index.wasm, index.data (the game's
 # data) and the title music in $(WEB_BUILD)/, made with Debian's emscripten
