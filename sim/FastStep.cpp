@@ -100,6 +100,25 @@ inline void AdvanceJoint(Joint& j, __m128i pull) {
     _mm_storel_epi64((__m128i*)&j.pos, moved);
 }
 
+// AdvanceJoint of two joints side by side in one register. The joints lie
+// 44 bytes apart, so each half is loaded and stored on its own; the
+// double-typed moves of the high half carry the integer bits untouched.
+inline void AdvanceJointPair(Joint& j, Joint& k, __m128i pull) {
+    const __m128i pos = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)&j.pos)), (const double*)&k.pos));
+    _mm_storel_epi64((__m128i*)&j.forcePos, pos);
+    _mm_storeh_pd((double*)&k.forcePos, _mm_castsi128_pd(pos));
+    __m128i vel = _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)&j.vel)), (const double*)&k.vel));
+    vel = _mm_add_epi32(vel, pull);
+    vel = _mm_sub_epi32(vel, _mm_srai_epi32(_mm_add_epi32(vel, _mm_set1_epi32(128)), 8));
+    _mm_storel_epi64((__m128i*)&j.vel, vel);
+    _mm_storeh_pd((double*)&k.vel, _mm_castsi128_pd(vel));
+    const __m128i moved = _mm_add_epi32(pos, _mm_srai_epi32(_mm_add_epi32(vel, _mm_set1_epi32(256)), 9));
+    _mm_storel_epi64((__m128i*)&j.pos, moved);
+    _mm_storeh_pd((double*)&k.pos, _mm_castsi128_pd(moved));
+}
+
 #else
 
 void BeamForces(BeamLanes& l, uint32_t count) {
@@ -206,8 +225,10 @@ void Structure::Step() {
         joints[i].vel = Vec2{0, 0};
     }
 #if defined(__SSE2__)
-    const __m128i pull = _mm_setr_epi32(t, kGravity, 0, 0);
-    for (uint32_t i = anchors; i < jointCount; ++i) AdvanceJoint(joints[i], pull);
+    const __m128i pull = _mm_setr_epi32(t, kGravity, t, kGravity);
+    uint32_t i = anchors;
+    for (; i + 1 < jointCount; i += 2) AdvanceJointPair(joints[i], joints[i + 1], pull);
+    if (i < jointCount) AdvanceJoint(joints[i], pull);
 #else
     for (uint32_t i = anchors; i < jointCount; ++i) {
         Joint& j = joints[i];
