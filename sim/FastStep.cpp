@@ -101,22 +101,25 @@ inline void AdvanceJoint(Joint& j, __m128i pull) {
 }
 
 // AdvanceJoint of two joints side by side in one register. The joints lie
-// 44 bytes apart, so each half is loaded and stored on its own; the
-// double-typed moves of the high half carry the integer bits untouched.
+// 44 bytes apart, so each half is loaded and stored on its own, with the
+// 64-bit moves that take any alignment.
+inline __m128i LoadPair(const Vec2& a, const Vec2& b) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)&a), _mm_loadl_epi64((const __m128i*)&b));
+}
+
+inline void StorePair(Vec2& a, Vec2& b, __m128i v) {
+    _mm_storel_epi64((__m128i*)&a, v);
+    _mm_storel_epi64((__m128i*)&b, _mm_unpackhi_epi64(v, v));
+}
+
 inline void AdvanceJointPair(Joint& j, Joint& k, __m128i pull) {
-    const __m128i pos = _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)&j.pos)), (const double*)&k.pos));
-    _mm_storel_epi64((__m128i*)&j.forcePos, pos);
-    _mm_storeh_pd((double*)&k.forcePos, _mm_castsi128_pd(pos));
-    __m128i vel = _mm_castpd_si128(
-        _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)&j.vel)), (const double*)&k.vel));
-    vel = _mm_add_epi32(vel, pull);
+    const __m128i pos = LoadPair(j.pos, k.pos);
+    StorePair(j.forcePos, k.forcePos, pos);
+    __m128i vel = _mm_add_epi32(LoadPair(j.vel, k.vel), pull);
     vel = _mm_sub_epi32(vel, _mm_srai_epi32(_mm_add_epi32(vel, _mm_set1_epi32(128)), 8));
-    _mm_storel_epi64((__m128i*)&j.vel, vel);
-    _mm_storeh_pd((double*)&k.vel, _mm_castsi128_pd(vel));
+    StorePair(j.vel, k.vel, vel);
     const __m128i moved = _mm_add_epi32(pos, _mm_srai_epi32(_mm_add_epi32(vel, _mm_set1_epi32(256)), 9));
-    _mm_storel_epi64((__m128i*)&j.pos, moved);
-    _mm_storeh_pd((double*)&k.pos, _mm_castsi128_pd(moved));
+    StorePair(j.pos, k.pos, moved);
 }
 
 #else
