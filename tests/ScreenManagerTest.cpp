@@ -56,8 +56,9 @@ public:
         ScreenManager* m = manager;
         UiContext* g = game;
         std::string successor = name + "+";
+        bool push = pushSuccessor;
         Close();
-        if (pushSuccessor) m->Push(new RecordingScreen(g, successor.c_str()));
+        if (push) m->Push(new RecordingScreen(g, successor.c_str()));
     }
 
     std::string name;

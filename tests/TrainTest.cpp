@@ -84,8 +84,9 @@ protected:
     void Shift(int32_t dx, int32_t dy) {
         for (Car& car : train->cars) {
             for (Vec2* p : {&car.rear, &car.middle, &car.front}) {
-                p->x += dx;
-                p->y += dy;
+                // Wrapping, as the train's own arithmetic moves its points.
+                p->x = (int32_t)((uint32_t)p->x + (uint32_t)dx);
+                p->y = (int32_t)((uint32_t)p->y + (uint32_t)dy);
             }
         }
     }
@@ -542,7 +543,7 @@ TEST_F(TrainTest, ExtremePositionsWrapInsteadOfTrapping) {
     // A train far out on the banks keeps stepping and drawing.
     Banks({-Px(1000), 0}, {Px(1000), 0});
     train->Reset();
-    Shift(INT32_MAX - Px(100) - train->cars[0].front.x, INT32_MAX - Px(100));
+    Shift((int32_t)((uint32_t)INT32_MAX - (uint32_t)Px(100) - (uint32_t)train->cars[0].front.x), INT32_MAX - Px(100));
     world->StartTest();
     for (int32_t i = 0; i < 2000; i++) train->Step();
     train->Draw();
