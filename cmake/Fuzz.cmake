@@ -10,6 +10,15 @@ find_package(PNG REQUIRED)
 set(FUZZ_SANITIZERS address,undefined)
 add_compile_options(-fsanitize=fuzzer-no-link,${FUZZ_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
+# The pixel loops of the drawing primitives and the bodies' own checks read no
+# outside data: comparison tracing there would only slow every input (most of
+# a map input's time went to tracing FillRect's loop). They keep the
+# sanitizers and the edge counters.
+set(FUZZ_UNTRACED graphics/Blit.cpp graphics/Rect.cpp graphics/Line.cpp graphics/Polygon.cpp
+    graphics/Font.cpp graphics/PixelBuffer.cpp graphics/Surface.cpp)
+file(GLOB FUZZ_BODY_FILES CONFIGURE_DEPENDS fuzz/*.cpp)
+set_source_files_properties(${FUZZ_UNTRACED} ${FUZZ_BODY_FILES} PROPERTIES COMPILE_OPTIONS -fno-sanitize-coverage=trace-cmp)
+
 add_library(beamset_game STATIC ${GAME_SOURCES} ${PLATFORM_COMMON_SOURCES})
 target_include_directories(beamset_game PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(beamset_game PRIVATE -fno-exceptions)
