@@ -8,6 +8,7 @@
 #include "world/Map.h"
 #include "world/Train.h"
 #include "world/World.h"
+#include "world/WorldObject.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr int32_t Px(int32_t pixels) { return pixels * 512; }
 const double kRealTimeSteps = 303.0;   // 10 steps per 33 ms tick
 const int32_t kPanels = 40;            // deck beams of 16 pixels
 const int32_t kStepsPerRun = 9000;     // long enough to cross; then reset
+const int32_t kStepsPerFrame = 10;
 
 int32_t AddJointAt(Structure& s, int32_t x, int32_t y) {
     Joint& j = s.joints[s.jointCount];
@@ -81,6 +83,18 @@ struct Rig {
     World* world;
 };
 
+// What a frame does to the world's objects between its ten steps: the
+// train's smoke puffs age and go after 128 frames, as in play. Without it
+// every puff of a 9,000-step run would stay, and the game heap's lists
+// (walked by each allocation) would grow far past anything play sees.
+void AgeObjects(World& world) {
+    ObjectList* objects = world.objects;
+    if (!objects) return;
+    for (int32_t i = objects->count - 1; i >= 0; i--) {
+        if (i < objects->count) objects->items[i]->Update();
+    }
+}
+
 void Report(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["xRealTime"] =
@@ -105,7 +119,8 @@ void RunWithTrain(benchmark::State& state, bool plain) {
             structure->Step();
             train->Step();
         }
-        if (++steps == kStepsPerRun) {
+        if (++steps % kStepsPerFrame == 0) AgeObjects(*rig.world);
+        if (steps == kStepsPerRun) {
             passes += train->HasPassed();
             fails += train->HasFailed();
             steps = 0;

@@ -9,9 +9,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files/FileReader.h"
 #include "game/Game.h"
+#include "sim/FastStep.h"
 #include "sim/Structure.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
@@ -83,6 +85,20 @@ std::string CarDifference(const Train& fast, const Train& plain) {
     return "";
 }
 
+// Each form of the step this machine runs: the eight-lane one where the
+// processor has it, then the four-lane one. Leaves the widest on.
+std::vector<bool> StepForms() {
+    std::vector<bool> forms;
+    if (AllowWideStep(true)) forms.push_back(true);
+    forms.push_back(false);
+    return forms;
+}
+
+struct StepForm {
+    explicit StepForm(bool wide) { AllowWideStep(wide); }
+    ~StepForm() { AllowWideStep(true); }
+};
+
 // A level of a shipped pack with its reference structure, in a World of its own.
 struct LevelRun {
     LevelRun(Game* game, int32_t mode, const char* pack, int32_t level, const std::string& grd) {
@@ -143,16 +159,19 @@ TEST(FastStep, MatchesThePlainStepOnEveryReference) {
         int32_t mode;
     } packs[] = {{"Bridges.exp", "Bridge", 0}, {"Towers.exp", "Tower", 1}, {"Suspension.exp", "Suspension", 0}};
     int32_t quaking = 0, windy = 0;
-    for (const auto& p : packs) {
-        for (int32_t level = 0; level < 20; ++level) {
-            const std::string grd =
-                std::string(BEAMSET_BINARY_DIR "/content/reference/") + p.prefix + std::to_string(level) + ".grd";
-            LevelRun fast(game, p.mode, p.pack, level, grd);
-            LevelRun plain(game, p.mode, p.pack, level, grd);
-            ASSERT_TRUE(fast.loaded && plain.loaded) << p.pack << " level " << level;
-            EXPECT_EQ(RunSideBySide(fast, plain, 300), "") << p.pack << " level " << level;
-            quaking += fast.world->map->quakeAmplitude != 0;
-            windy += fast.world->structure->windRamp > 0 && fast.world->mode == 0;
+    for (bool wide : StepForms()) {
+        StepForm form(wide);
+        for (const auto& p : packs) {
+            for (int32_t level = 0; level < 20; ++level) {
+                const std::string grd =
+                    std::string(BEAMSET_BINARY_DIR "/content/reference/") + p.prefix + std::to_string(level) + ".grd";
+                LevelRun fast(game, p.mode, p.pack, level, grd);
+                LevelRun plain(game, p.mode, p.pack, level, grd);
+                ASSERT_TRUE(fast.loaded && plain.loaded) << p.pack << " level " << level;
+                EXPECT_EQ(RunSideBySide(fast, plain, 300), "") << p.pack << " level " << level << (wide ? " (wide)" : "");
+                quaking += fast.world->map->quakeAmplitude != 0;
+                windy += fast.world->structure->windRamp > 0 && fast.world->mode == 0;
+            }
         }
     }
     // The runs above went through the cases that matter.
@@ -217,19 +236,22 @@ TEST(FastStep, MatchesThePlainStepOnRandomStructures) {
     ASSERT_TRUE(game);
     Structure* fast = new Structure(game);
     Structure* plain = new Structure(game);
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
-        BuildRandom(*fast, seed);
-        BuildRandom(*plain, seed);
-        ASSERT_EQ(FirstDifference(*fast, *plain), "") << "seed " << seed;
-        for (int32_t step = 0; step < 60; ++step) {
-            fast->Step();
-            plain->StepReference();
-            const std::string d = FirstDifference(*fast, *plain);
-            ASSERT_EQ(d, "") << "seed " << seed << " step " << step + 1;
-            // Masses change between steps as beams break.
-            if (step % 20 == 19) {
-                fast->Evaluate();
-                plain->Evaluate();
+    for (bool wide : StepForms()) {
+        StepForm form(wide);
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            BuildRandom(*fast, seed);
+            BuildRandom(*plain, seed);
+            ASSERT_EQ(FirstDifference(*fast, *plain), "") << "seed " << seed;
+            for (int32_t step = 0; step < 60; ++step) {
+                fast->Step();
+                plain->StepReference();
+                const std::string d = FirstDifference(*fast, *plain);
+                ASSERT_EQ(d, "") << "seed " << seed << " step " << step + 1 << (wide ? " (wide)" : "");
+                // Masses change between steps as beams break.
+                if (step % 20 == 19) {
+                    fast->Evaluate();
+                    plain->Evaluate();
+                }
             }
         }
     }
