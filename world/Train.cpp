@@ -2,6 +2,10 @@
 // deck beams, driven by the locomotive, loading the deck and judging the run.
 #include "world/Train.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -110,8 +114,8 @@ void Train::Start() {
 // into the beams as some point's search has needed.
 struct RailDecks {
     uint16_t beam[Structure::kMaxBeams];
-    int32_t left[Structure::kMaxBeams];
-    int32_t right[Structure::kMaxBeams];
+    alignas(16) int32_t left[Structure::kMaxBeams];
+    alignas(16) int32_t right[Structure::kMaxBeams];
     uint32_t count;
     uint32_t scanned;   // beams before this one are gathered when decks
 };
@@ -140,6 +144,26 @@ bool Covers(const Structure& structure, const Beam& beam, int32_t x) {
     return ax < bx ? (x >= ax && x <= bx) : (x >= bx && x <= ax);
 }
 
+// The first gathered deck whose span holds x, or decks->count.
+uint32_t FirstCovering(const RailDecks& decks, int32_t x) {
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    // Four spans at a time; the lowest lane that holds x is the first.
+    const __m128i at = _mm_set1_epi32(x);
+    for (; k + 4 <= decks.count; k += 4) {
+        const __m128i left = _mm_load_si128((const __m128i*)&decks.left[k]);
+        const __m128i right = _mm_load_si128((const __m128i*)&decks.right[k]);
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(left, at), _mm_cmpgt_epi32(at, right));
+        const int32_t inside = _mm_movemask_ps(_mm_castsi128_ps(outside)) ^ 0xF;
+        if (inside) return k + (uint32_t)__builtin_ctz((uint32_t)inside);
+    }
+#endif
+    for (; k < decks.count; k++) {
+        if (x >= decks.left[k] && x <= decks.right[k]) return k;
+    }
+    return decks.count;
+}
+
 }  // namespace
 
 bool Train::RailHeight(Vec2 p, int32_t* height) { return RailHeightAmong(nullptr, p, height); }
@@ -166,9 +190,8 @@ bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
     // among the beams not yet looked at.
     const Beam* found = nullptr;
     if (decks) {
-        for (uint32_t k = 0; k < decks->count && !found; k++) {
-            if (p.x >= decks->left[k] && p.x <= decks->right[k]) found = &structure->beams[decks->beam[k]];
-        }
+        const uint32_t k = FirstCovering(*decks, p.x);
+        if (k < decks->count) found = &structure->beams[decks->beam[k]];
     }
     for (uint32_t i = decks ? decks->scanned : 0; i < beamCount && !found; i++) {
         const Beam& beam = structure->beams[i];
