@@ -6,7 +6,8 @@
 # (its fuzz/corpus/<target> seeds). WORK/ledger.tsv adds up every run.
 # FUZZ_TIMEOUT (seconds of wall time for one input, 10 by default) is worth
 # raising when the fuzzer runs at low priority beside other work: a starved
-# input is otherwise reported as a hang.
+# input is otherwise reported as a hang. FUZZ_RUNS, when set, also ends each
+# run after that many inputs.
 set -u
 fuzz_build=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -34,7 +35,7 @@ for t in "${targets[@]}"; do
     before=$(ls "$findings" | wc -l)
     # The first directory receives what the run finds; the others are only read.
     (cd "$work" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$fuzzer" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
+        "$fuzzer" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" ${FUZZ_RUNS:+-runs="$FUZZ_RUNS"} -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "$work/seeds/$t" "$here/fuzz/corpus/$t") >"$log" 2>&1
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
