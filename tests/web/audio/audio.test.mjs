@@ -181,11 +181,18 @@ function contextScript({ kind, seconds }) {
 // A page with the harness started: Wad.dat handed over, the device opened
 // and everything loaded. `errors` collects uncaught exceptions, `console`
 // the console's lines.
-async function openHarness(context, { openAndLoad = true } = {}) {
+// holdMusic: the rendering's response waits until release() is called, so
+// what the game does before it arrives is seen however fast the machine is.
+async function openHarness(context, { openAndLoad = true, holdMusic = false } = {}) {
   const page = await browser.newPage();
   const errors = [], console = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => console.push(m.text()));
+  let release = () => {};
+  if (holdMusic) {
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route(`**/${musicFile}`, async (route) => { await held; await route.continue(); });
+  }
   await page.addInitScript(contextScript, context);
   await page.goto(`${origin}/harness.html`);
   await page.waitForFunction(() => window.harnessReady === true);
@@ -196,7 +203,7 @@ async function openHarness(context, { openAndLoad = true } = {}) {
     if (!openAndLoad) return {};
     return { opened: Module._harness_open(), loaded: Module._harness_load() };
   }, openAndLoad);
-  return { page, errors, console, ...result };
+  return { page, errors, console, release, ...result };
 }
 
 // Renders the offline context the harness opened; peak (over both channels),
@@ -358,7 +365,7 @@ const musicCases = [
 
 for (const c of musicCases) {
   test(`music: ${c.name} before it arrived`, async () => {
-    const { page, errors } = await openHarness({ kind: 'offline', seconds: 1 });
+    const { page, errors, release } = await openHarness({ kind: 'offline', seconds: 1 }, { holdMusic: true });
     await page.evaluate((steps) => {
       for (const step of steps) {
         if (step === 'play') Module._harness_play_music(1);
@@ -370,6 +377,7 @@ for (const c of musicCases) {
     }, c.steps);
     const early = await record(page);
     if (c.state === 'playing') assert.equal(early.musicState, 'loading');
+    release();
     // A stopped module is forgotten, so its decoding may end unseen: wait on the clock then.
     if (c.state === 'stopped') await page.waitForTimeout(1500);
     else await page.waitForFunction(() => Module.beamsetAudio.musicReady);
