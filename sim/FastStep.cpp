@@ -187,9 +187,9 @@ void BeamForces(BeamLanes& l, uint32_t count) {
 
 // Every beam's share of a step, eight at a time, in beam order: no packing.
 // A broken or invalid beam's lane comes out as nothing at all (no strain,
-// no velocity change, ends at joint 0), so the scatter needs no test.
+// no velocity change, ends at joint 0), so the scatter needs no test. The
+// glow is left to the scatter, which has the beam in hand anyway.
 struct WideLanes {
-    alignas(32) int32_t glow[kLanes + 8];
     alignas(32) int32_t strain[kLanes + 8];
     alignas(32) int32_t a[kLanes + 8];
     alignas(32) int32_t b[kLanes + 8];
@@ -205,8 +205,7 @@ static_assert(sizeof(Beam) % 4 == 0 && sizeof(Joint) % 4 == 0, "gathers read who
 const int32_t kBeamWords = sizeof(Beam) / 4;
 const int32_t kJointWords = sizeof(Joint) / 4;
 const int32_t kJointA = offsetof(Beam, jointA) / 4, kJointB = offsetof(Beam, jointB) / 4;
-const int32_t kRest = offsetof(Beam, restLength) / 4, kStress = offsetof(Beam, stress) / 4;
-const int32_t kGlow = offsetof(Beam, glow) / 4, kBroken = offsetof(Beam, broken) / 4;
+const int32_t kRest = offsetof(Beam, restLength) / 4, kBroken = offsetof(Beam, broken) / 4;
 const int32_t kMaterial = offsetof(Beam, material) / 4, kWeight = offsetof(Beam, weight) / 4;
 const int32_t kPosX = offsetof(Joint, pos) / 4, kMass = offsetof(Joint, mass) / 4;
 const int32_t kBrokenShift = (offsetof(Beam, broken) % 4) * 8;
@@ -249,7 +248,7 @@ __attribute__((target("avx2"))) inline __m256i Divide8(__m256i n, __m256i d) {
     return _mm256_andnot_si256(none, _mm256_set_m128i(high, low));
 }
 
-// The beams' part of the step: glow, validity, wind push, force, strain and
+// The beams' part of the step: validity, wind push, force, strain and
 // the divisions by the ends' half masses, for every beam below beamTotal.
 __attribute__((target("avx2"))) void WideBeams(const Structure& s, uint32_t beamTotal, uint32_t anchors, int32_t t,
                                                WideLanes& l) {
@@ -264,10 +263,6 @@ __attribute__((target("avx2"))) void WideBeams(const Structure& s, uint32_t beam
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (uint32_t i = 0; i < beamTotal; i += 8, row = _mm256_add_epi32(row, step)) {
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32((int32_t)(beamTotal - i)), lane);
-        const __m256i stress = Gather(beamWords + kStress, row, live);
-        const __m256i glow = Gather(beamWords + kGlow, row, live);
-        __m256i g = _mm256_max_epi32(_mm256_slli_epi32(stress, 8), _mm256_sub_epi32(glow, _mm256_set1_epi32(4)));
-        _mm256_store_si256((__m256i*)&l.glow[i], _mm256_max_epi32(g, zero));
 
         const __m256i ia = Gather(beamWords + kJointA, row, live);
         const __m256i ib = Gather(beamWords + kJointB, row, live);
@@ -329,7 +324,10 @@ void StepBeamsWide(Structure& s, uint32_t beamTotal, uint32_t anchors, int32_t t
     Joint* joints = s.joints;
     for (uint32_t i = 0; i < beamTotal; ++i) {
         Beam& beam = s.beams[i];
-        beam.glow = lanes.glow[i];
+        const int32_t peak = (int32_t)((uint32_t)beam.stress << 8);
+        const int32_t faded = WrapSub(beam.glow, 4);
+        const int32_t glow = peak > faded ? peak : faded;
+        beam.glow = glow > 0 ? glow : 0;
         beam.strainSum = WrapAdd(beam.strainSum, lanes.strain[i]);
         Joint& a = joints[lanes.a[i]];
         a.vel.x = WrapAdd(a.vel.x, lanes.ax[i]);
