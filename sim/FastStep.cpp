@@ -35,6 +35,14 @@ const int32_t kLanes = (Structure::kMaxBeams + 3) & ~3;
 
 inline int32_t Decay(int32_t v) { return WrapSub(v, WrapAdd(v, 128) >> 8); }
 
+// A beam glows at its last evaluated stress and fades 4 a step below it.
+inline void FadeGlow(Beam& beam) {
+    const int32_t peak = (int32_t)((uint32_t)beam.stress << 8);
+    const int32_t faded = WrapSub(beam.glow, 4);
+    const int32_t glow = peak > faded ? peak : faded;
+    beam.glow = glow > 0 ? glow : 0;
+}
+
 // The intact beams of one step, packed: the inputs of the force, then its
 // results. A slack cable's lane comes out with no strain and no force.
 struct BeamLanes {
@@ -324,10 +332,7 @@ void StepBeamsWide(Structure& s, uint32_t beamTotal, uint32_t anchors, int32_t t
     Joint* joints = s.joints;
     for (uint32_t i = 0; i < beamTotal; ++i) {
         Beam& beam = s.beams[i];
-        const int32_t peak = (int32_t)((uint32_t)beam.stress << 8);
-        const int32_t faded = WrapSub(beam.glow, 4);
-        const int32_t glow = peak > faded ? peak : faded;
-        beam.glow = glow > 0 ? glow : 0;
+        FadeGlow(beam);
         beam.strainSum = WrapAdd(beam.strainSum, lanes.strain[i]);
         Joint& a = joints[lanes.a[i]];
         a.vel.x = WrapAdd(a.vel.x, lanes.ax[i]);
@@ -415,10 +420,7 @@ void Structure::Step() {
     uint32_t count = 0;
     for (uint32_t i = 0; i < beamTotal; ++i) {
         Beam& beam = beams[i];
-        const int32_t peak = (int32_t)((uint32_t)beam.stress << 8);
-        const int32_t faded = WrapSub(beam.glow, 4);
-        beam.glow = peak > faded ? peak : faded;
-        if (beam.glow < 0) beam.glow = 0;
+        FadeGlow(beam);
 
         if (beam.broken) continue;
         const uint32_t ia = beam.jointA, ib = beam.jointB;
