@@ -113,9 +113,20 @@ void FileReader::Refill() {
     position = 0;
 }
 
+// As n calls of ReadU8, a buffer's worth at a time.
 bool FileReader::ReadBytes(void* destination, int32_t n) {
     uint8_t* out = (uint8_t*)destination;
-    for (int32_t i = 0; i < n; i++) out[i] = ReadU8();
+    while (n > 0) {
+        if (position >= kBufferSize) Refill();
+        int32_t take = kBufferSize - position < n ? kBufferSize - position : n;
+        int32_t real = buffer && position < chunkLength ? chunkLength - position : 0;
+        if (real > take) real = take;
+        if (real > 0) std::memcpy(out, buffer + position, (size_t)real);
+        std::memset(out + real, 0, (size_t)(take - real));
+        out += take;
+        position += take;
+        n -= take;
+    }
     return true;
 }
 
@@ -129,12 +140,22 @@ uint8_t FileReader::ReadU8() {
 }
 
 uint16_t FileReader::ReadU16() {
+    if (buffer && position + 2 <= chunkLength) {
+        const uint8_t* b = buffer + position;
+        position += 2;
+        return (uint16_t)(b[0] | (b[1] << 8));
+    }
     uint16_t lo = ReadU8();
     uint16_t hi = ReadU8();
     return (uint16_t)(lo | (hi << 8));
 }
 
 int32_t FileReader::ReadS32() {
+    if (buffer && position + 4 <= chunkLength) {
+        const uint8_t* b = buffer + position;
+        position += 4;
+        return (int32_t)(b[0] | (b[1] << 8) | (b[2] << 16) | ((uint32_t)b[3] << 24));
+    }
     uint32_t v = ReadU8();
     v |= (uint32_t)ReadU8() << 8;
     v |= (uint32_t)ReadU8() << 16;

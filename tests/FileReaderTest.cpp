@@ -74,6 +74,59 @@ TEST(FileReaderTest, ReadsAFileInChunksAndGivesZerosPastTheEnd) {
     delete r;
 }
 
+// ReadBytes hands out what as many ReadU8 calls would, position included:
+// across chunk boundaries, past the end and after a seek.
+TEST(FileReaderTest, ReadBytesMatchesByteAfterByteReading) {
+    ScratchDirectory dir;
+    std::vector<uint8_t> data = Pattern(2500, 7);
+    dir.Write("f.bin", data);
+    FileReader* bytes = new FileReader(nullptr);
+    FileReader* block = new FileReader(nullptr);
+    ASSERT_TRUE(bytes->Open(dir.Path("f.bin").c_str(), true));
+    ASSERT_TRUE(block->Open(dir.Path("f.bin").c_str(), true));
+    struct Step {
+        int32_t seek;   // -1: no seek before the read
+        int32_t length;
+    };
+    const Step steps[] = {{-1, 3},   {-1, 1021}, {-1, 1},   {-1, 2047}, {-1, 900}, {-1, 5},
+                          {100, 2},  {100, 1500}, {2400, 300}, {-1, 1024}, {0, 0},  {2500, 10}};
+    for (const Step& step : steps) {
+        if (step.seek >= 0) {
+            bytes->Seek(step.seek);
+            block->Seek(step.seek);
+        }
+        std::vector<uint8_t> one(step.length), many(step.length, 0xEE);
+        for (int32_t i = 0; i < step.length; i++) one[i] = bytes->ReadU8();
+        block->ReadBytes(many.data(), step.length);
+        EXPECT_EQ(one, many) << "seek " << step.seek << ", length " << step.length;
+        EXPECT_EQ(bytes->BytesLeft(), block->BytesLeft()) << "seek " << step.seek << ", length " << step.length;
+    }
+    // The same for the two- and four-byte reads, on both sides of a chunk's
+    // end and of the file's.
+    for (int32_t at : {0, 1019, 1020, 1021, 1022, 1023, 1024, 2045, 2046, 2047, 2048, 2496, 2497, 2498, 2499}) {
+        bytes->Seek(at);
+        block->Seek(at);
+        uint32_t lo = bytes->ReadU8();
+        uint32_t word = lo | (uint32_t)bytes->ReadU8() << 8;
+        EXPECT_EQ(block->ReadU16(), word) << at;
+        word |= (uint32_t)bytes->ReadU8() << 16;
+        word |= (uint32_t)bytes->ReadU8() << 24;
+        block->Seek(at);
+        EXPECT_EQ((uint32_t)block->ReadS32(), word) << at;
+        EXPECT_EQ(bytes->BytesLeft(), block->BytesLeft()) << at;
+        // And from inside a chunk already loaded (a seek leaves none).
+        bytes->Seek(at);
+        bytes->ReadU8();
+        block->Seek(at);
+        block->ReadU8();
+        uint32_t inside = bytes->ReadU8() | (uint32_t)bytes->ReadU8() << 8 | (uint32_t)bytes->ReadU8() << 16 |
+                          (uint32_t)bytes->ReadU8() << 24;
+        EXPECT_EQ((uint32_t)block->ReadS32(), inside) << at;
+    }
+    delete bytes;
+    delete block;
+}
+
 TEST(FileReaderTest, LittleEndianValues) {
     ScratchDirectory dir;
     dir.Write("v.bin", std::vector<uint8_t>{0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x66, 0x00, 0x00, 0x80, 0xAB});
