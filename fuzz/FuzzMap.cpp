@@ -1,6 +1,6 @@
 // A level pack on arbitrary bytes through the map loader: the World the game
-// starts on it (level 0), then levels 1 and 2 (read past the records before
-// them); level 0 is drawn; the World goes with the input.
+// starts on it (level 0), then level 1 or 2 (read past the records before
+// it); level 0 is drawn; the World goes with the input.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
 #include "game/Game.h"
@@ -33,10 +33,11 @@ int FuzzMap(const uint8_t* data, size_t size) {
     FuzzCheck(world && world->map && world->structure, "the World is made");
     Check(world->map);
     Draw(world->map);
-    for (int32_t level = 1; level < 3; level++) {
-        world->GoToLevel(level);
-        Check(world->map);
-    }
+    // Each load decodes the pack's pictures again, most of an input's time:
+    // one more level per input, 1 or 2 by the input's length, so the corpus
+    // still reaches both.
+    world->GoToLevel(1 + (int32_t)(size & 1));
+    Check(world->map);
     EndFuzzWorld(game);
     return 0;
 }
