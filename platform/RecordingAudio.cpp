@@ -16,9 +16,11 @@ void SetPlatformAudio(PlatformAudio* audio) { gAudio = audio; }
 
 PlatformAudio* ActivePlatformAudio() { return gAudio ? gAudio : &DefaultRecordingAudio(); }
 
+// Never destroyed: a Game that outlives main (one closed by an exit handler)
+// still closes its speaker on it.
 RecordingAudio& DefaultRecordingAudio() {
-    static RecordingAudio recorder;
-    return recorder;
+    static RecordingAudio* recorder = new RecordingAudio;
+    return *recorder;
 }
 
 bool RecordingAudio::Open() {

@@ -123,7 +123,7 @@ void Bird::Respawn() {
     }
     if (world->RandomRange(0, 100) > 50) spriteY += 21;   // the second kind of bird
     position = world->ScreenToWorld(Vec2{x, 0});
-    position.y = WaterLevel(world) - world->RandomRange(32, 240) * 16;
+    position.y = WrapSub(WaterLevel(world), world->RandomRange(32, 240) * 16);
 }
 
 void Bird::Update() {
@@ -152,7 +152,7 @@ void Boat::Respawn() {
     movingRight = world->RandomRange(0, 100) > 50;
     if (!movingRight) x = w + world->RandomRange(5, 80);
     position = world->ScreenToWorld(Vec2{x, 0});
-    position.y = WaterLevel(world) - world->RandomRange(120, 400) * 16;
+    position.y = WrapSub(WaterLevel(world), world->RandomRange(120, 400) * 16);
 }
 
 void Boat::Update() {
@@ -183,7 +183,7 @@ void WaterSprite::Respawn() {
     }
     counter = 0;
     position = world->ScreenToWorld(Vec2{x, 0});
-    position.y = WaterLevel(world) + world->RandomRange(2, 12) * 16;
+    position.y = WrapAdd(WaterLevel(world), world->RandomRange(2, 12) * 16);
 }
 
 void WaterSprite::Update() {
