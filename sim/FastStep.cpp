@@ -33,8 +33,6 @@ const int32_t kGravity = 200;
 // Room for every beam, rounded up to whole vectors of four.
 const int32_t kLanes = (Structure::kMaxBeams + 3) & ~3;
 
-inline int32_t Decay(int32_t v) { return WrapSub(v, WrapAdd(v, 128) >> 8); }
-
 // A beam glows at its last evaluated stress and fades 4 a step below it.
 inline void FadeGlow(Beam& beam) {
     const int32_t peak = (int32_t)((uint32_t)beam.stress << 8);
@@ -367,6 +365,7 @@ void MoveJoints(Structure& s, uint32_t anchors, int32_t t) {
     for (; i + 1 < jointCount; i += 2) AdvanceJointPair(joints[i], joints[i + 1], pull);
     if (i < jointCount) AdvanceJoint(joints[i], pull);
 #else
+    auto Decay = [](int32_t v) { return WrapSub(v, WrapAdd(v, 128) >> 8); };
     for (uint32_t i = anchors; i < jointCount; ++i) {
         Joint& j = joints[i];
         j.forcePos = j.pos;
