@@ -1,10 +1,11 @@
 // The physics step as the game runs it: the same results as StepReference
-// bit for bit, in fewer passes and with the beams' arithmetic four at a time.
+// bit for bit, in fewer passes and with the beams' arithmetic four, eight or
+// sixteen at a time (WideBeams.h).
 //
 // Why it may differ in form: every velocity change of a step is a wrapping
 // 32-bit addition, and those commute, so gravity, wind and the beam forces
 // may reach a velocity in any order. The anchors' velocities are zeroed at
-// the end of every step, so nothing is added to them at all. The vector
+// the end of every step, so whatever reaches them does not matter. The vector
 // lanes do the scalar code's operations in its order: the same integer
 // wraps, and IEEE single precision with its one rounding per operation.
 #include <cstddef>
@@ -13,12 +14,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The eight-lane form is compiled for AVX2 on its own and chosen at run time
-// on processors that have it; the rest of the game keeps the base x86-64 set.
-#if defined(__SSE2__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
-#define BEAMSET_WIDE_STEP 1
-#include <immintrin.h>
-#endif
 
 #include "base/Wrap32.h"
 #include "sim/MathTables.h"
@@ -26,6 +21,7 @@
 #include "sim/Quake.h"
 #include "sim/SimContext.h"
 #include "sim/Structure.h"
+#include "sim/WideBeams.h"
 
 namespace {
 
@@ -191,161 +187,36 @@ void BeamForces(BeamLanes& l, uint32_t count) {
 
 #if defined(BEAMSET_WIDE_STEP)
 
-// Every beam's share of a step, eight at a time, in beam order: no packing.
-// A broken or invalid beam's lane comes out as nothing at all (no strain,
-// no velocity change, ends at joint 0), so the scatter needs no test. The
-// glow is left to the scatter, which has the beam in hand anyway.
-struct WideLanes {
-    alignas(32) int32_t strain[kLanes + 8];
-    alignas(32) int32_t a[kLanes + 8];
-    alignas(32) int32_t b[kLanes + 8];
-    // What the beam adds to its ends' velocities: wind push and force.
-    alignas(32) int32_t ax[kLanes + 8];
-    alignas(32) int32_t ay[kLanes + 8];
-    alignas(32) int32_t bx[kLanes + 8];
-    alignas(32) int32_t by[kLanes + 8];
-};
-
-// Field positions in 32-bit words, for the gathers.
-static_assert(sizeof(Beam) % 4 == 0 && sizeof(Joint) % 4 == 0, "gathers read whole words");
-const int32_t kBeamWords = sizeof(Beam) / 4;
-const int32_t kJointWords = sizeof(Joint) / 4;
-const int32_t kJointA = offsetof(Beam, jointA) / 4, kJointB = offsetof(Beam, jointB) / 4;
-const int32_t kRest = offsetof(Beam, restLength) / 4, kBroken = offsetof(Beam, broken) / 4;
-const int32_t kMaterial = offsetof(Beam, material) / 4, kWeight = offsetof(Beam, weight) / 4;
-const int32_t kPosX = offsetof(Joint, pos) / 4, kMass = offsetof(Joint, mass) / 4;
-const int32_t kBrokenShift = (offsetof(Beam, broken) % 4) * 8;
-
-__attribute__((target("avx2"))) inline __m256i Gather(const int32_t* base, __m256i index, __m256i mask) {
-    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), (const int*)base, index, mask, 4);
-}
-
-// x <= limit, unsigned, for limits below 2^31.
-__attribute__((target("avx2"))) inline __m256i AtMost(__m256i x, int32_t limit) {
-    return _mm256_cmpeq_epi32(_mm256_min_epu32(x, _mm256_set1_epi32(limit)), x);
-}
-
-// MathTables::FloatLength of eight lanes: the same single-precision
-// operations in the same order (no fused multiply-add in this target).
-__attribute__((target("avx2"))) inline __m256i FloatLength8(__m256i dx, __m256i dy) {
-    const __m256 s = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_mullo_epi32(dx, dx), _mm256_mullo_epi32(dy, dy)));
-    const __m256 half = _mm256_mul_ps(_mm256_set1_ps(0.5f), s);
-    const __m256i guess =
-        _mm256_sub_epi32(_mm256_set1_epi32(0x5F3759DF), _mm256_srai_epi32(_mm256_castps_si256(s), 1));
-    __m256 y = _mm256_castsi256_ps(guess);
-    y = _mm256_mul_ps(y, _mm256_sub_ps(_mm256_set1_ps(1.5f), _mm256_mul_ps(_mm256_mul_ps(y, y), half)));
-    const __m256 length = _mm256_div_ps(_mm256_set1_ps(1.0f), y);
-    const __m256i inRange = _mm256_castps_si256(_mm256_and_ps(_mm256_cmp_ps(length, _mm256_set1_ps(2147483648.0f), _CMP_LT_OQ),
-                                                              _mm256_cmp_ps(length, _mm256_set1_ps(-2147483648.0f), _CMP_GT_OQ)));
-    const __m256i outside = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(length, _mm256_setzero_ps(), _CMP_GT_OQ)),
-                                             _mm256_set1_epi32(INT32_MAX));
-    return _mm256_blendv_epi8(outside, _mm256_cvttps_epi32(length), inRange);
-}
-
-// Divide4 of eight lanes: truncating division through double precision,
-// lanes with divisor 0 come out 0.
-__attribute__((target("avx2"))) inline __m256i Divide8(__m256i n, __m256i d) {
-    const __m256i none = _mm256_cmpeq_epi32(d, _mm256_setzero_si256());
-    d = _mm256_sub_epi32(d, none);
-    const __m128i low = _mm256_cvttpd_epi32(
-        _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(n)), _mm256_cvtepi32_pd(_mm256_castsi256_si128(d))));
-    const __m128i high = _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(n, 1)),
-                                                           _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1))));
-    return _mm256_andnot_si256(none, _mm256_set_m128i(high, low));
-}
-
-// The beams' part of the step: validity, wind push, force, strain and
-// the divisions by the ends' half masses, for every beam below beamTotal.
-__attribute__((target("avx2"))) void WideBeams(const Structure& s, uint32_t beamTotal, uint32_t anchors, int32_t t,
-                                               WideLanes& l) {
+// The beams eight or sixteen at a time, then their results added in beam
+// order: glow, strain sums and the ends' velocities.
+void StepBeamsWide(Structure& s, int32_t width, uint32_t beamTotal, uint32_t anchors, int32_t t) {
     const uint32_t jointTotal = s.jointCount < (uint32_t)Structure::kMaxJoints ? s.jointCount : Structure::kMaxJoints;
-    const int32_t* beamWords = (const int32_t*)s.beams;
-    const int32_t* jointWords = (const int32_t*)s.joints;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i pullOnlyOf = _mm256_setr_epi32(s.materials[0].compressible ? 0 : -1, s.materials[1].compressible ? 0 : -1,
-                                                 s.materials[2].compressible ? 0 : -1, 0, 0, 0, 0, 0);
-    const __m256i step = _mm256_set1_epi32(8 * kBeamWords);
-    __m256i row = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(kBeamWords));
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    for (uint32_t i = 0; i < beamTotal; i += 8, row = _mm256_add_epi32(row, step)) {
-        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32((int32_t)(beamTotal - i)), lane);
-
-        const __m256i ia = Gather(beamWords + kJointA, row, live);
-        const __m256i ib = Gather(beamWords + kJointB, row, live);
-        const __m256i material = Gather(beamWords + kMaterial, row, live);
-        const __m256i broken =
-            _mm256_and_si256(_mm256_srli_epi32(Gather(beamWords + kBroken, row, live), kBrokenShift), _mm256_set1_epi32(0xFF));
-        __m256i valid = _mm256_and_si256(_mm256_cmpeq_epi32(broken, zero), live);
-        if (jointTotal == 0) valid = zero;
-        valid = _mm256_and_si256(valid, _mm256_and_si256(AtMost(ia, (int32_t)jointTotal - 1), AtMost(ib, (int32_t)jointTotal - 1)));
-        valid = _mm256_and_si256(valid, AtMost(material, 2));
-
-        const __m256i rowA = _mm256_mullo_epi32(ia, _mm256_set1_epi32(kJointWords));
-        const __m256i rowB = _mm256_mullo_epi32(ib, _mm256_set1_epi32(kJointWords));
-        const __m256i ex = _mm256_srai_epi32(
-            _mm256_add_epi32(_mm256_sub_epi32(Gather(jointWords + kPosX, rowA, valid), Gather(jointWords + kPosX, rowB, valid)),
-                             _mm256_set1_epi32(8)),
-            4);
-        const __m256i ey = _mm256_srai_epi32(_mm256_add_epi32(_mm256_sub_epi32(Gather(jointWords + kPosX + 1, rowA, valid),
-                                                                               Gather(jointWords + kPosX + 1, rowB, valid)),
-                                                              _mm256_set1_epi32(8)),
-                                             4);
-        const __m256i rest = Gather(beamWords + kRest, row, valid);
-        const __m256i weight = Gather(beamWords + kWeight, row, valid);
-        const __m256i pullOnly = _mm256_permutevar8x32_epi32(pullOnlyOf, material);
-
-        __m256i e = _mm256_sub_epi32(FloatLength8(ex, ey), rest);
-        const __m256i slack = _mm256_and_si256(pullOnly, _mm256_cmpgt_epi32(zero, e));
-        const __m256i quiet = _mm256_or_si256(slack, _mm256_xor_si256(valid, _mm256_set1_epi32(-1)));
-        const __m256i tension = _mm256_sub_epi32(e, _mm256_srai_epi32(_mm256_add_epi32(e, _mm256_set1_epi32(2)), 2));
-        e = _mm256_blendv_epi8(e, tension, _mm256_cmpgt_epi32(e, zero));
-        _mm256_store_si256((__m256i*)&l.strain[i], _mm256_andnot_si256(quiet, _mm256_abs_epi32(e)));
-        const __m256i f = _mm256_mullo_epi32(weight, e);
-        const __m256i fx = _mm256_andnot_si256(quiet, _mm256_mullo_epi32(f, ex));
-        const __m256i fy = _mm256_andnot_si256(quiet, _mm256_mullo_epi32(f, ey));
-
-        // Half masses; an anchor's velocity is not changed by the force.
-        const __m256i one = _mm256_set1_epi32(1);
-        const __m256i anchorLimit = _mm256_set1_epi32((int32_t)anchors - 1);
-        const __m256i freeA = _mm256_cmpgt_epi32(ia, anchorLimit);
-        const __m256i freeB = _mm256_cmpgt_epi32(ib, anchorLimit);
-        const __m256i ha = _mm256_and_si256(
-            freeA, _mm256_srai_epi32(_mm256_add_epi32(Gather(jointWords + kMass, rowA, valid), one), 1));
-        const __m256i hb = _mm256_and_si256(
-            freeB, _mm256_srai_epi32(_mm256_add_epi32(Gather(jointWords + kMass, rowB, valid), one), 1));
-        const __m256i push = _mm256_and_si256(valid, _mm256_srai_epi32(_mm256_mullo_epi32(rest, _mm256_set1_epi32(t)), 13));
-
-        _mm256_store_si256((__m256i*)&l.a[i], _mm256_and_si256(valid, ia));
-        _mm256_store_si256((__m256i*)&l.b[i], _mm256_and_si256(valid, ib));
-        _mm256_store_si256((__m256i*)&l.ax[i], _mm256_sub_epi32(push, Divide8(fx, ha)));
-        _mm256_store_si256((__m256i*)&l.ay[i], _mm256_sub_epi32(zero, Divide8(fy, ha)));
-        _mm256_store_si256((__m256i*)&l.bx[i], _mm256_add_epi32(push, Divide8(fx, hb)));
-        _mm256_store_si256((__m256i*)&l.by[i], Divide8(fy, hb));
-    }
-}
-
-void StepBeamsWide(Structure& s, uint32_t beamTotal, uint32_t anchors, int32_t t) {
+    RefreshBeamPack(s, beamTotal, jointTotal, anchors);
     WideLanes lanes;
-    WideBeams(s, beamTotal, anchors, t, lanes);
+    if (width == 16)
+        WideBeams16(s, beamTotal, t, lanes);
+    else
+        WideBeams8(s, beamTotal, t, lanes);
     Joint* joints = s.joints;
     for (uint32_t i = 0; i < beamTotal; ++i) {
         Beam& beam = s.beams[i];
         FadeGlow(beam);
         beam.strainSum = WrapAdd(beam.strainSum, lanes.strain[i]);
-        Joint& a = joints[lanes.a[i]];
-        a.vel.x = WrapAdd(a.vel.x, lanes.ax[i]);
-        a.vel.y = WrapAdd(a.vel.y, lanes.ay[i]);
-        Joint& b = joints[lanes.b[i]];
-        b.vel.x = WrapAdd(b.vel.x, lanes.bx[i]);
-        b.vel.y = WrapAdd(b.vel.y, lanes.by[i]);
+        Vec2& a = joints[lanes.a[i]].vel;
+        _mm_storel_epi64((__m128i*)&a, _mm_add_epi32(_mm_loadl_epi64((const __m128i*)&a),
+                                                     _mm_loadl_epi64((const __m128i*)&lanes.toA[2 * i])));
+        Vec2& b = joints[lanes.b[i]].vel;
+        _mm_storel_epi64((__m128i*)&b, _mm_add_epi32(_mm_loadl_epi64((const __m128i*)&b),
+                                                     _mm_loadl_epi64((const __m128i*)&lanes.toB[2 * i])));
     }
 }
 
-bool gWideAllowed = true;
+int32_t gLaneLimit = 16;
 
-bool UseWideStep() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available && gWideAllowed;
+// The lanes of the wide form that runs, 0 for the narrow one.
+int32_t WideStepWidth() {
+    const int32_t available = WideBeamLanesAvailable();
+    return available <= gLaneLimit ? available : (gLaneLimit >= 8 && available >= 8 ? 8 : 0);
 }
 
 #endif
@@ -379,13 +250,14 @@ void MoveJoints(Structure& s, uint32_t anchors, int32_t t) {
 
 }  // namespace
 
-bool AllowWideStep(bool allowed) {
+int32_t LimitStepLanes(int32_t lanes) {
 #if defined(BEAMSET_WIDE_STEP)
-    gWideAllowed = allowed;
-    return allowed && UseWideStep();
+    gLaneLimit = lanes;
+    const int32_t width = WideStepWidth();
+    return width ? width : 4;
 #else
-    (void)allowed;
-    return false;
+    (void)lanes;
+    return 4;
 #endif
 }
 
@@ -406,8 +278,8 @@ void Structure::Step() {
 
     const uint32_t beamTotal = beamCount < (uint32_t)kMaxBeams ? beamCount : (uint32_t)kMaxBeams;
 #if defined(BEAMSET_WIDE_STEP)
-    if (UseWideStep()) {
-        StepBeamsWide(*this, beamTotal, anchors, t);
+    if (const int32_t width = WideStepWidth()) {
+        StepBeamsWide(*this, width, beamTotal, anchors, t);
         MoveJoints(*this, anchors, t);
         evalSteps = WrapAdd(evalSteps, 1);
         return;

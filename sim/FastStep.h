@@ -1,7 +1,9 @@
-// The physics step chooses its widest form the processor runs: eight beams
-// at a time with AVX2, else four. Tests turn the wide form off to check the
-// narrow one on the same machine.
+// The physics step runs the widest form the processor has: sixteen beams at
+// a time with AVX-512, eight with AVX2, else four. Tests narrow it to check
+// the other forms on the same machine.
 #pragma once
+#include <cstdint>
 
-// Returns whether the eight-lane form runs from now on.
-bool AllowWideStep(bool allowed);
+// Allows only forms of at most this many lanes from now on; returns the
+// lanes of the form that runs (16, 8 or 4).
+int32_t LimitStepLanes(int32_t lanes);

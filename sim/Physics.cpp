@@ -24,6 +24,7 @@ inline int32_t Decay(int32_t v) { return WrapSub(v, WrapAdd(v, 128) >> 8); }
 void Structure::StartTest() {
     simulating = 1;
     stepCount = 0;
+    BeamsChanged();
     // Beams that break at once must carry no mass from the first step.
     BreakOverlong();
     UpdateWeights();
@@ -114,6 +115,7 @@ void Structure::BreakOverlong() {
         if (beam.material > 2) continue;
         if ((materials[beam.material].maxLength << 5) < beam.restLength) {
             beam.broken = 1;
+            BeamsChanged();
             found = true;
         }
     }

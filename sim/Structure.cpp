@@ -30,6 +30,7 @@ Structure::Structure(SimContext* game) : game(game) {
     std::memset(joints, 0, sizeof joints);
     std::memset(beams, 0, sizeof beams);
     std::memset(tintPalettes, 0, sizeof tintPalettes);
+    std::memset(&pack, 0, sizeof pack);
 
     spriteSheet = new Bitmap(game ? game->BackSurface() : nullptr);
     // A missing sheet stays empty: beams and joints then draw nothing.
@@ -62,6 +63,7 @@ void Structure::Clear() {
     jointCount = 0;
     anchorCount = 0;
     beamCount = 0;
+    BeamsChanged();
     for (int32_t i = 0; i < kMaxBeams; ++i) {
         beams[i].stress = 0;
         beams[i].strainSum = 0;
@@ -234,6 +236,7 @@ void Structure::UpdateRestLengths() {
 }
 
 void Structure::UpdateWeights() {
+    BeamsChanged();
     for (uint32_t i = 0; i < jointCount; ++i) joints[i].mass = 0;
     if (!game || !game->Tables()) return;
     for (uint32_t i = 0; i < beamCount; ++i) {

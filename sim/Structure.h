@@ -6,6 +6,7 @@
 
 #include "base/Heap.h"
 #include "base/Point.h"
+#include "sim/BeamPack.h"
 
 class SimContext;
 class Bitmap;
@@ -77,6 +78,9 @@ public:
     void UpdateRestLengths();
     void UpdateWeights();
     void Reset();
+    // Code that writes beams, joints' masses or the counts directly instead
+    // of through the methods above calls this before the next Step.
+    void BeamsChanged() { pack.current = 0; }
 
     // Pixel distance of two world points: TableLength of the differences >> 9.
     int32_t PixelDistance(Vec2 a, Vec2 b) const;
@@ -117,4 +121,5 @@ public:
     int32_t windRamp = 0;
     // The level's ground shaking, set by whoever runs the steps (0: none).
     int32_t quakeAmplitude = 0;
+    BeamPack pack;   // the step's own copy; see BeamsChanged
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -85,18 +86,20 @@ std::string CarDifference(const Train& fast, const Train& plain) {
     return "";
 }
 
-// Each form of the step this machine runs: the eight-lane one where the
-// processor has it, then the four-lane one. Leaves the widest on.
-std::vector<bool> StepForms() {
-    std::vector<bool> forms;
-    if (AllowWideStep(true)) forms.push_back(true);
-    forms.push_back(false);
+// The lanes of each form of the step this machine runs: sixteen and eight
+// where the processor has them, then four. Leaves the widest on.
+std::vector<int32_t> StepForms() {
+    std::vector<int32_t> forms;
+    for (int32_t lanes : {16, 8, 4}) {
+        if (LimitStepLanes(lanes) == lanes) forms.push_back(lanes);
+    }
+    LimitStepLanes(16);
     return forms;
 }
 
 struct StepForm {
-    explicit StepForm(bool wide) { AllowWideStep(wide); }
-    ~StepForm() { AllowWideStep(true); }
+    explicit StepForm(int32_t lanes) { LimitStepLanes(lanes); }
+    ~StepForm() { LimitStepLanes(16); }
 };
 
 // A level of a shipped pack with its reference structure, in a World of its own.
@@ -159,8 +162,8 @@ TEST(FastStep, MatchesThePlainStepOnEveryReference) {
         int32_t mode;
     } packs[] = {{"Bridges.exp", "Bridge", 0}, {"Towers.exp", "Tower", 1}, {"Suspension.exp", "Suspension", 0}};
     int32_t quaking = 0, windy = 0;
-    for (bool wide : StepForms()) {
-        StepForm form(wide);
+    for (int32_t lanes : StepForms()) {
+        StepForm form(lanes);
         for (const auto& p : packs) {
             for (int32_t level = 0; level < 20; ++level) {
                 const std::string grd =
@@ -168,7 +171,7 @@ TEST(FastStep, MatchesThePlainStepOnEveryReference) {
                 LevelRun fast(game, p.mode, p.pack, level, grd);
                 LevelRun plain(game, p.mode, p.pack, level, grd);
                 ASSERT_TRUE(fast.loaded && plain.loaded) << p.pack << " level " << level;
-                EXPECT_EQ(RunSideBySide(fast, plain, 300), "") << p.pack << " level " << level << (wide ? " (wide)" : "");
+                EXPECT_EQ(RunSideBySide(fast, plain, 300), "") << p.pack << " level " << level << " (" << lanes << " lanes)";
                 quaking += fast.world->map->quakeAmplitude != 0;
                 windy += fast.world->structure->windRamp > 0 && fast.world->mode == 0;
             }
@@ -236,8 +239,8 @@ TEST(FastStep, MatchesThePlainStepOnRandomStructures) {
     ASSERT_TRUE(game);
     Structure* fast = new Structure(game);
     Structure* plain = new Structure(game);
-    for (bool wide : StepForms()) {
-        StepForm form(wide);
+    for (int32_t lanes : StepForms()) {
+        StepForm form(lanes);
         for (uint32_t seed = 1; seed <= 300; ++seed) {
             BuildRandom(*fast, seed);
             BuildRandom(*plain, seed);
@@ -246,12 +249,76 @@ TEST(FastStep, MatchesThePlainStepOnRandomStructures) {
                 fast->Step();
                 plain->StepReference();
                 const std::string d = FirstDifference(*fast, *plain);
-                ASSERT_EQ(d, "") << "seed " << seed << " step " << step + 1 << (wide ? " (wide)" : "");
+                ASSERT_EQ(d, "") << "seed " << seed << " step " << step + 1 << " (" << lanes << " lanes)";
                 // Masses change between steps as beams break.
                 if (step % 20 == 19) {
                     fast->Evaluate();
                     plain->Evaluate();
                 }
+            }
+        }
+    }
+    delete plain;
+    delete fast;
+    delete game;
+}
+
+// The fast step keeps what does not change during a run between steps; every
+// way the structure changes between runs (or within one, as beams break)
+// must reach it. Both copies run, take the same edit, and run again.
+TEST(FastStep, FollowsTheStructureThroughEditsBetweenRuns) {
+    struct Edit {
+        const char* name;
+        void (*apply)(Structure& s);
+    };
+    const Edit edits[] = {
+        {"a beam removed", [](Structure& s) { s.RemoveBeam((int32_t)s.beamCount / 2); }},
+        {"a joint removed", [](Structure& s) { s.RemoveJoint((int32_t)s.jointCount - 1); }},
+        {"a beam added", [](Structure& s) { s.AddBeam((int32_t)s.jointCount - 1, (int32_t)s.jointCount - 2, 2); }},
+        {"a joint moved", [](Structure& s) {
+             s.MoveJoint((int32_t)s.jointCount - 1, Vec2{s.joints[0].homePos.x + 40 * 512, s.joints[0].homePos.y});
+             s.UpdateRestLengths();
+         }},
+        {"the reset alone", [](Structure& s) { s.Reset(); }},
+        {"a beam broken by hand", [](Structure& s) {
+             s.beams[0].broken = 1;
+             s.BeamsChanged();
+         }},
+        {"masses written by hand", [](Structure& s) {
+             for (uint32_t i = 0; i < s.jointCount; ++i) s.joints[i].mass = 3 * (int32_t)i - 7;
+             s.BeamsChanged();
+         }},
+        {"a material turned into a cable", [](Structure& s) { s.materials[0].compressible = 0; }},
+        {"the anchors changed", [](Structure& s) { s.anchorCount = s.anchorCount ? 0 : 3; }},
+    };
+    Game* game = new Game;
+    ASSERT_TRUE(game);
+    Structure* fast = new Structure(game);
+    Structure* plain = new Structure(game);
+    Material materials[3];
+    std::memcpy(materials, fast->materials, sizeof materials);
+    for (int32_t lanes : StepForms()) {
+        StepForm form(lanes);
+        for (const Edit& edit : edits) {
+            for (uint32_t seed = 1; seed <= 20; ++seed) {
+                for (Structure* s : {fast, plain}) std::memcpy(s->materials, materials, sizeof materials);
+                BuildRandom(*fast, seed);
+                BuildRandom(*plain, seed);
+                for (int32_t run = 0; run < 2; ++run) {
+                    for (int32_t step = 0; step < 30; ++step) {
+                        fast->Step();
+                        plain->StepReference();
+                    }
+                    edit.apply(*fast);
+                    edit.apply(*plain);
+                    fast->simulating = plain->simulating = 1;
+                }
+                for (int32_t step = 0; step < 30; ++step) {
+                    fast->Step();
+                    plain->StepReference();
+                }
+                ASSERT_EQ(FirstDifference(*fast, *plain), "")
+                    << edit.name << ", seed " << seed << " (" << lanes << " lanes)";
             }
         }
     }
