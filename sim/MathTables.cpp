@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sim/FloatLength4.h"
+
 namespace {
 
 float FloatFromBits(uint32_t bits)
@@ -40,4 +42,17 @@ int32_t MathTables::TableSqrt(int32_t n) const
         ++shift;
     }
     return (int32_t)SqrtTable[n] << shift;
+}
+
+void MathTables::FloatLengths(const int32_t* dx, const int32_t* dy, int32_t* lengths, int32_t count)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i x = _mm_loadu_si128((const __m128i*)(dx + i));
+        const __m128i y = _mm_loadu_si128((const __m128i*)(dy + i));
+        _mm_storeu_si128((__m128i*)(lengths + i), FloatLength4(x, y));
+    }
+#endif
+    for (; i < count; ++i) lengths[i] = FloatLength(dx[i], dy[i]);
 }

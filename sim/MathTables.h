@@ -48,6 +48,9 @@ public:
         return (int32_t)length;
     }
 
+    // FloatLength of count pairs, four at a time where the processor can.
+    static void FloatLengths(const int32_t* dx, const int32_t* dy, int32_t* lengths, int32_t count);
+
     // 32-bit sum of squares, wrapping as on the target.
     static int32_t SumOfSquares(int32_t dx, int32_t dy)
     {

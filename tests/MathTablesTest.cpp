@@ -97,4 +97,20 @@ TEST(FloatLengthTest, OneNewtonStepStaysSlightlyLowAndClose)
     MathTables::FloatLength(INT_MAX, INT_MAX);
 }
 
+// The lengths side by side are the lengths one by one, for every count (the
+// lanes and the ones left over) and for sums that wrap past the int range.
+TEST(FloatLengthTest, ManyAtOnceMatchOneByOne)
+{
+    const int32_t dx[] = {0, 3, -640, 670, 46341, -46341, 65536, INT_MAX, INT_MIN, 1410, 30000, -1, 2147, 99999};
+    const int32_t dy[] = {0, 4, -480, 353, 1, 46341, 0, INT_MAX, -1, 1304, -40000, -1, 9, 7};
+    const int32_t total = (int32_t)(sizeof dx / sizeof dx[0]);
+    for (int32_t count = 0; count <= total; ++count) {
+        int32_t lengths[total + 1];
+        lengths[count] = -12345;   // past the end: left alone
+        MathTables::FloatLengths(dx, dy, lengths, count);
+        for (int32_t i = 0; i < count; ++i) EXPECT_EQ(lengths[i], MathTables::FloatLength(dx[i], dy[i])) << dx[i] << "," << dy[i];
+        EXPECT_EQ(lengths[count], -12345) << count;
+    }
+}
+
 }  // namespace

@@ -280,6 +280,30 @@ static inline void Pull(Vec2& toward, Vec2& back, int32_t a, int32_t dx, int32_t
 
 static inline int32_t Offset(int32_t to, int32_t from) { return WrapAdd(WrapSub(to, from), 8) >> 4; }
 
+static const int32_t kSprings = 3 * Train::kSimulatedCars;
+
+// The springs of each simulated car, three apiece: rear to middle, middle
+// to front, front to the rear of the car ahead (the locomotive's measures
+// nothing and is never used). Offsets in 1/32 pixel and their lengths, four
+// lengths at a time for the game, one by one for the plain step.
+static void MeasureSprings(const Car* cars, bool together, int32_t* x, int32_t* y, int32_t* length) {
+    for (int32_t i = 0; i < Train::kSimulatedCars; i++) {
+        const Car& car = cars[i];
+        const Vec2 ahead = i > 0 ? cars[i - 1].rear : car.front;
+        x[3 * i] = Offset(car.middle.x, car.rear.x);
+        y[3 * i] = Offset(car.middle.y, car.rear.y);
+        x[3 * i + 1] = Offset(car.front.x, car.middle.x);
+        y[3 * i + 1] = Offset(car.front.y, car.middle.y);
+        x[3 * i + 2] = Offset(ahead.x, car.front.x);
+        y[3 * i + 2] = Offset(ahead.y, car.front.y);
+    }
+    if (together) {
+        MathTables::FloatLengths(x, y, length, kSprings);
+    } else {
+        for (int32_t k = 0; k < kSprings; k++) length[k] = MathTables::FloatLength(x[k], y[k]);
+    }
+}
+
 void Train::Step() {
     RailDecks decks;
     decks.count = 0;
@@ -312,6 +336,11 @@ void Train::Advance(RailDecks* decks) {
     int32_t driven = WrapAdd(cars[0].middleVel.x, 4) >> 3;
     speed = decayed > driven ? decayed : driven;
     if (speed > 1024) odometer = WrapAdd(odometer, (speed + 128) >> 8);
+
+    // The points stay where they are until every car has been pushed, so the
+    // springs are all measured first.
+    int32_t springX[kSprings], springY[kSprings], springLength[kSprings];
+    MeasureSprings(cars, decks != nullptr, springX, springY, springLength);
 
     const int32_t waterLevel = world->map ? world->map->waterLevel : 0;
     bool lost = false;
@@ -358,19 +387,14 @@ void Train::Advance(RailDecks* decks) {
         car.frontVel.y = WrapAdd(car.frontVel.y, e);
 
         const int32_t halfLength = car.sprite[2] * 16;
-        int32_t dx = Offset(car.middle.x, car.rear.x);
-        int32_t dy = Offset(car.middle.y, car.rear.y);
-        Pull(car.rearVel, car.middleVel, WrapSub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
-
-        dx = Offset(car.front.x, car.middle.x);
-        dy = Offset(car.front.y, car.middle.y);
-        Pull(car.middleVel, car.frontVel, WrapSub(MathTables::FloatLength(dx, dy), halfLength), dx, dy);
+        Pull(car.rearVel, car.middleVel, WrapSub(springLength[3 * i], halfLength), springX[3 * i], springY[3 * i]);
+        Pull(car.middleVel, car.frontVel, WrapSub(springLength[3 * i + 1], halfLength), springX[3 * i + 1],
+             springY[3 * i + 1]);
 
         if (i > 0 && car.coupled) {
             Car& ahead = cars[i - 1];
-            dx = Offset(ahead.rear.x, car.front.x);
-            dy = Offset(ahead.rear.y, car.front.y);
-            int32_t c = WrapSub(MathTables::FloatLength(dx, dy), 64);
+            const int32_t dx = springX[3 * i + 2], dy = springY[3 * i + 2];
+            int32_t c = WrapSub(springLength[3 * i + 2], 64);
             Pull(car.frontVel, ahead.rearVel, c, dx, dy);
             if ((car.middleOff || ahead.middleOff) && (dy > 32 || dy < -32 || c > 10)) car.coupled = 0;
         }

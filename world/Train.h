@@ -37,8 +37,10 @@ public:
     void Reset();
     void Start();
     // Step finds the deck under each point among the beams that can carry
-    // the train this step, gathered once as far as needed; StepReference
-    // searches the beams afresh for every point. The same results bit for bit.
+    // the train this step, gathered once as far as needed, and measures the
+    // cars' springs four at a time; StepReference searches the beams afresh
+    // for every point and measures one spring at a time. The same results
+    // bit for bit.
     void Step();
     void StepReference();
     void Draw();
