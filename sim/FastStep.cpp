@@ -8,7 +8,6 @@
 // the end of every step, so whatever reaches them does not matter. The vector
 // lanes do the scalar code's operations in its order: the same integer
 // wraps, and IEEE single precision with its one rounding per operation.
-#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
