@@ -168,6 +168,35 @@ uint32_t FirstCovering(const RailDecks& decks, int32_t x) {
 
 bool Train::RailHeight(Vec2 p, int32_t* height) { return RailHeightAmong(nullptr, p, height); }
 
+// The first deck in beam order whose span holds x: among those gathered,
+// else among the beams not yet looked at (gathering them as it goes).
+static const Beam* FindDeck(const Structure& structure, RailDecks* decks, int32_t x) {
+    uint32_t beamCount = structure.beamCount;
+    if (beamCount > (uint32_t)Structure::kMaxBeams) beamCount = Structure::kMaxBeams;
+    uint32_t jointCount = structure.jointCount;
+    if (jointCount > (uint32_t)Structure::kMaxJoints) jointCount = Structure::kMaxJoints;
+    const Vec2 j0 = structure.joints[0].pos;
+
+    if (decks) {
+        const uint32_t k = FirstCovering(*decks, x);
+        if (k < decks->count) return &structure.beams[decks->beam[k]];
+    }
+    for (uint32_t i = decks ? decks->scanned : 0; i < beamCount; i++) {
+        const Beam& beam = structure.beams[i];
+        if (decks) decks->scanned = i + 1;
+        if (!IsDeck(structure, beam, jointCount, j0)) continue;
+        if (decks) {
+            const int32_t ax = structure.joints[beam.jointA].pos.x, bx = structure.joints[beam.jointB].pos.x;
+            decks->beam[decks->count] = (uint16_t)i;
+            decks->left[decks->count] = ax < bx ? ax : bx;
+            decks->right[decks->count] = ax < bx ? bx : ax;
+            decks->count++;
+        }
+        if (Covers(structure, beam, x)) return &beam;
+    }
+    return nullptr;
+}
+
 bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
     Structure* structure = world->structure;
     if (!structure) return false;
@@ -181,31 +210,7 @@ bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
         *height = WrapSub(j1.y, 1024);
         return true;
     }
-    uint32_t beamCount = structure->beamCount;
-    if (beamCount > (uint32_t)Structure::kMaxBeams) beamCount = Structure::kMaxBeams;
-    uint32_t jointCount = structure->jointCount;
-    if (jointCount > (uint32_t)Structure::kMaxJoints) jointCount = Structure::kMaxJoints;
-
-    // The first deck in beam order that covers p: among those gathered, else
-    // among the beams not yet looked at.
-    const Beam* found = nullptr;
-    if (decks) {
-        const uint32_t k = FirstCovering(*decks, p.x);
-        if (k < decks->count) found = &structure->beams[decks->beam[k]];
-    }
-    for (uint32_t i = decks ? decks->scanned : 0; i < beamCount && !found; i++) {
-        const Beam& beam = structure->beams[i];
-        if (decks) decks->scanned = i + 1;
-        if (!IsDeck(*structure, beam, jointCount, j0)) continue;
-        if (decks) {
-            const int32_t ax = structure->joints[beam.jointA].pos.x, bx = structure->joints[beam.jointB].pos.x;
-            decks->beam[decks->count] = (uint16_t)i;
-            decks->left[decks->count] = ax < bx ? ax : bx;
-            decks->right[decks->count] = ax < bx ? bx : ax;
-            decks->count++;
-        }
-        if (Covers(*structure, beam, p.x)) found = &beam;
-    }
+    const Beam* found = FindDeck(*structure, decks, p.x);
     if (!found) return false;
 
     Joint& a = structure->joints[found->jointA];
@@ -226,13 +231,82 @@ bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
     return true;
 }
 
+namespace {
+
+// Truncating divisions n / d of count pairs, as WrapDiv, for divisors that
+// are never 0: two at a time in double precision, where the quotient of two
+// 32-bit integers truncates to the exact integer quotient (its one rounding
+// is far below the distance to the next integer) and INT32_MIN / -1
+// converts to INT32_MIN, the wrapped result.
+void Quotients(const int32_t* n, const int32_t* d, int32_t* q, int32_t count) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= count; i += 2) {
+        const __m128d quotient = _mm_div_pd(_mm_cvtepi32_pd(_mm_loadl_epi64((const __m128i*)(n + i))),
+                                            _mm_cvtepi32_pd(_mm_loadl_epi64((const __m128i*)(d + i))));
+        _mm_storel_epi64((__m128i*)(q + i), _mm_cvttpd_epi32(quotient));
+    }
+#endif
+    for (; i < count; i++) q[i] = WrapDiv(n[i], d[i]);
+}
+
+}  // namespace
+
+void Train::RailHeightsAmong(RailDecks& decks, const Vec2* points, int32_t count, int32_t* heights, uint8_t* supported) {
+    Structure* structure = world->structure;
+    for (int32_t k = 0; k < count; k++) supported[k] = 0;
+    if (!structure || count > kRailPoints) return;
+    const Vec2 j0 = structure->joints[0].pos;
+    const Vec2 j1 = structure->joints[1].pos;
+
+    // The points over a deck, with what their heights and loads divide.
+    int32_t which[kRailPoints], riseAlong[kRailPoints] = {}, run[kRailPoints] = {}, loadAlong[kRailPoints] = {};
+    const Beam* deck[kRailPoints];
+    int32_t decked = 0;
+    for (int32_t k = 0; k < count; k++) {
+        const Vec2 p = points[k];
+        if (p.x < j0.x || p.x > j1.x) {
+            heights[k] = WrapSub(p.x < j0.x ? j0.y : j1.y, 1024);
+            supported[k] = 1;
+            continue;
+        }
+        const Beam* found = FindDeck(*structure, &decks, p.x);
+        if (!found) continue;
+        const Vec2 A = structure->joints[found->jointA].pos;
+        const Vec2 B = structure->joints[found->jointB].pos;
+        which[decked] = k;
+        deck[decked] = found;
+        const int32_t along = WrapSub(p.x, A.x);
+        run[decked] = WrapSub(B.x, A.x);
+        riseAlong[decked] = WrapMul(WrapSub(B.y, A.y), along);
+        loadAlong[decked] = WrapMul(along, kDeckLoad);
+        decked++;
+    }
+    int32_t climb[kRailPoints], share[kRailPoints];
+    Quotients(riseAlong, run, climb, decked);
+    Quotients(loadAlong, run, share, decked);
+
+    for (int32_t m = 0; m < decked; m++) {
+        const int32_t k = which[m];
+        Joint& a = structure->joints[deck[m]->jointA];
+        Joint& b = structure->joints[deck[m]->jointB];
+        const int32_t h = WrapSub(WrapAdd(a.pos.y, climb[m]), 1536);
+        heights[k] = h;
+        supported[k] = 1;
+        const int32_t gap = WrapSub(h, points[k].y);
+        if (active && gap > -1024 && gap < 1024) {
+            a.vel.y = WrapAdd(a.vel.y, share[m]);
+            b.vel.y = WrapAdd(b.vel.y, kDeckLoad - share[m]);
+        }
+    }
+}
+
 // The rail push of one point: below its rail it is lifted back with a
 // damped spring, and the locomotive drives or brakes on it. Returns false
 // when the point is (or now goes) off the rails.
-static bool RollOnRail(Train& train, RailDecks* decks, int32_t car, Vec2 point, Vec2& velocity, uint8_t& off) {
-    int32_t h = 0;
-    // Looked up first: a point still on a deck loads it even if already off.
-    bool supported = train.RailHeightAmong(decks, point, &h);
+// The rail was looked up first: a point still on a deck loads it even if
+// already off.
+static bool RollOnRail(Train& train, bool supported, int32_t h, int32_t car, Vec2 point, Vec2& velocity, uint8_t& off) {
     if (!supported || off) {
         off = 1;
         return false;
@@ -342,6 +416,21 @@ void Train::Advance(RailDecks* decks) {
     int32_t springX[kSprings], springY[kSprings], springLength[kSprings];
     MeasureSprings(cars, decks != nullptr, springX, springY, springLength);
 
+    // The game's step looks up every point's rail before any car is pushed,
+    // as it measures the springs: the loop moves no point, and the deck
+    // loads only add to the joints' velocities, which the train never reads.
+    int32_t railHeight[kRailPoints] = {};
+    uint8_t onRail[kRailPoints] = {};
+    if (decks) {
+        Vec2 points[kRailPoints];
+        for (int32_t i = 0; i < kSimulatedCars; i++) {
+            points[3 * i] = cars[i].rear;
+            points[3 * i + 1] = cars[i].middle;
+            points[3 * i + 2] = cars[i].front;
+        }
+        RailHeightsAmong(*decks, points, kRailPoints, railHeight, onRail);
+    }
+
     const int32_t waterLevel = world->map ? world->map->waterLevel : 0;
     bool lost = false;
     for (int32_t i = 0; i < kSimulatedCars; i++) {
@@ -355,12 +444,17 @@ void Train::Advance(RailDecks* decks) {
         car.middleVel.y = WrapAdd(car.middleVel.y, kGravity);
         car.frontVel.y = WrapAdd(car.frontVel.y, kGravity);
 
-        if (!RollOnRail(*this, decks, i, car.rear, car.rearVel, car.rearOff)) lost = true;
-        if (!RollOnRail(*this, decks, i, car.middle, car.middleVel, car.middleOff)) {
+        int32_t h[3] = {railHeight[3 * i], railHeight[3 * i + 1], railHeight[3 * i + 2]};
+        bool on[3] = {onRail[3 * i] != 0, onRail[3 * i + 1] != 0, onRail[3 * i + 2] != 0};
+        if (!decks) on[0] = RailHeightAmong(nullptr, car.rear, &h[0]);
+        if (!RollOnRail(*this, on[0], h[0], i, car.rear, car.rearVel, car.rearOff)) lost = true;
+        if (!decks) on[1] = RailHeightAmong(nullptr, car.middle, &h[1]);
+        if (!RollOnRail(*this, on[1], h[1], i, car.middle, car.middleVel, car.middleOff)) {
             lost = true;
             if ((stepCount & 31) == 0) FallPassenger(*this, car);
         }
-        if (RollOnRail(*this, decks, i, car.front, car.frontVel, car.frontOff)) {
+        if (!decks) on[2] = RailHeightAmong(nullptr, car.front, &h[2]);
+        if (RollOnRail(*this, on[2], h[2], i, car.front, car.frontVel, car.frontOff)) {
             if (lost) car.frontVel.x -= WrapAdd(car.frontVel.x, 32) >> 6;
         }
 

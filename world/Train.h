@@ -37,10 +37,11 @@ public:
     void Reset();
     void Start();
     // Step finds the deck under each point among the beams that can carry
-    // the train this step, gathered once as far as needed, and measures the
-    // cars' springs four at a time; StepReference searches the beams afresh
-    // for every point and measures one spring at a time. The same results
-    // bit for bit.
+    // the train this step, gathered once as far as needed, looks up all the
+    // points' rails before pushing the cars, and measures their springs four
+    // at a time; StepReference searches the beams afresh for every point as
+    // it pushes it, and measures one spring at a time. The same results bit
+    // for bit.
     void Step();
     void StepReference();
     void Draw();
@@ -51,6 +52,10 @@ public:
     bool RailHeight(Vec2 p, int32_t* height);
     // RailHeight among the gathered decks; every beam when decks is nullptr.
     bool RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height);
+    // RailHeightAmong of up to kRailPoints points at once, the divisions side
+    // by side; supported[k] is 0 or 1.
+    static const int32_t kRailPoints = 3 * kSimulatedCars;
+    void RailHeightsAmong(RailDecks& decks, const Vec2* points, int32_t count, int32_t* heights, uint8_t* supported);
 
     World* world;
     Car cars[kCarCount];
