@@ -15,9 +15,9 @@
 #endif
 
 #include "base/Wrap32.h"
-#include "sim/FloatLength4.h"
 #include "sim/MathTables.h"
 #include "sim/FastStep.h"
+#include "sim/Lanes4.h"
 #include "sim/Quake.h"
 #include "sim/SimContext.h"
 #include "sim/Structure.h"
@@ -61,20 +61,6 @@ struct BeamLanes {
 };
 
 #if defined(__SSE2__)
-
-// Four truncating 32-bit divisions, as WrapDiv, by a divisor that may be 0:
-// those lanes come out 0. In double precision the quotient of two 32-bit
-// integers truncates to the exact integer quotient (its rounding error is
-// far below the distance to the next integer), and INT32_MIN / -1 converts
-// to INT32_MIN, the wrapped result.
-inline __m128i Divide4(__m128i n, __m128i d) {
-    const __m128i none = _mm_cmpeq_epi32(d, _mm_setzero_si128());
-    d = _mm_sub_epi32(d, none);   // 0 -> 1: nothing is divided by zero
-    const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(n), _mm_cvtepi32_pd(d)));
-    const __m128i high =
-        _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_srli_si128(n, 8)), _mm_cvtepi32_pd(_mm_srli_si128(d, 8))));
-    return _mm_andnot_si128(none, _mm_unpacklo_epi64(low, high));
-}
 
 void BeamForces(BeamLanes& l, uint32_t count) {
     for (uint32_t k = 0; k < count; k += 4) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sim/FloatLength4.h"
+#include "sim/Lanes4.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Polygon.h"
+#include "sim/Lanes4.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
 #include "world/LevelState.h"
@@ -233,18 +234,15 @@ bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
 
 namespace {
 
-// Truncating divisions n / d of count pairs, as WrapDiv, for divisors that
-// are never 0: two at a time in double precision, where the quotient of two
-// 32-bit integers truncates to the exact integer quotient (its one rounding
-// is far below the distance to the next integer) and INT32_MIN / -1
-// converts to INT32_MIN, the wrapped result.
+// Truncating divisions n / d of count pairs, as WrapDiv (a deck's run, the
+// divisor, is never 0): four at a time where the processor can (Lanes4.h),
+// else one by one.
 void Quotients(const int32_t* n, const int32_t* d, int32_t* q, int32_t count) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 2 <= count; i += 2) {
-        const __m128d quotient = _mm_div_pd(_mm_cvtepi32_pd(_mm_loadl_epi64((const __m128i*)(n + i))),
-                                            _mm_cvtepi32_pd(_mm_loadl_epi64((const __m128i*)(d + i))));
-        _mm_storel_epi64((__m128i*)(q + i), _mm_cvttpd_epi32(quotient));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128((__m128i*)(q + i), Divide4(_mm_loadu_si128((const __m128i*)(n + i)),
+                                                    _mm_loadu_si128((const __m128i*)(d + i))));
     }
 #endif
     for (; i < count; i++) q[i] = WrapDiv(n[i], d[i]);
