@@ -1,4 +1,7 @@
-# Beamset: the two commands of README.md, plus a few conveniences.
+# Beamset: the commands of README.md, plus a few conveniences.
+#   make run     the game: installs what it needs, builds the game, its tools and data, opens it
+#   make test    the everyday gate: the test suite and the browser build with its tests
+#   make check   make test, then the sanitized suite and a short fuzzing pass (what CI runs)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -9,26 +12,56 @@ FUZZ_SECONDS ?= 60
 FUZZ_WORK ?= /tmp/beamset-fuzz
 FUZZ_TARGETS ?=
 ASAN_BUILD ?= build-asan
+# Extra arguments for CTest, as in make test CTEST_ARGS='-LE slow'.
+CTEST_ARGS ?=
+# The seconds of each fuzzer in make check's pass.
+CHECK_FUZZ_SECONDS ?= 10
 
-.PHONY: all deps configure build run test bench contact-sheet install package clean web serve-web fuzz fuzz-keep asan test-asan
+.PHONY: all deps deps-tests deps-web deps-fuzz configure configure-tests build build-tests run \
+	test test-one check bench contact-sheet install package clean web serve-web fuzz fuzz-check \
+	fuzz-keep asan test-asan
 
 all: build
 
+# Each purpose installs only the Debian packages it lacks (scripts/install-deps.sh).
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh game
+deps-tests:
+	@scripts/install-deps.sh tests window web
+deps-web:
+	@scripts/install-deps.sh web
+deps-fuzz:
+	@scripts/install-deps.sh fuzz
 
+# The game's configure leaves the tests as they are in an existing build
+# directory (off in a new one), so make run after make test rebuilds nothing.
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+configure-tests: deps-tests
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEAMSET_TESTS=ON >/dev/null
+
+# The game, its tools and the data: nothing a player does not run.
 build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target beamset beamset-tools data
+
+# Everything: the game, the tools, the data, the icons, the tests and the benchmarks.
+build-tests: configure-tests
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/beamset --data $(BUILD)/data
 
-test: build web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: build-tests web
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# One test, or every test whose name matches: make test-one TEST=Heap.
+test-one: build-tests
+	cd $(BUILD) && ctest --output-on-failure -R '$(TEST)'
+
+check: test
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory fuzz-check
 
 # The same suite again with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer in their own build: the end-to-end tests run this
@@ -41,8 +74,8 @@ asan test-asan: export ASAN_OPTIONS = detect_leaks=1:check_initialization_order=
 asan test-asan: export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 asan test-asan: export LSAN_OPTIONS = suppressions=$(abspath scripts/lsan.supp):print_suppressions=0
 
-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" \
+asan: deps-tests
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEAMSET_TESTS=ON -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$(ASAN_FLAGS)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -56,7 +89,7 @@ test-asan: asan
 # The browser build: index.html, index.js, index.wasm, index.data (the game's
 # data) and the title music in $(WEB_BUILD)/, made with Debian's emscripten
 # from the desktop build's data; plus verify-web.js for the tests.
-web: build
+web: deps-web build
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DBEAMSET_DATA_DIR=$(abspath $(BUILD))/data >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -66,7 +99,7 @@ serve-web: web
 	@echo "Beamset in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-bench: build
+bench: build-tests
 	./$(BUILD)/beamset_bench
 
 # Every picture of Wad.dat and every level of the packs as PNGs, for review.
@@ -74,20 +107,30 @@ contact-sheet: build
 	./$(BUILD)/beamset-tools contact-sheet $(BUILD)/data $(BUILD)/contact-sheet --reference $(BUILD)/content/reference
 
 # The game, its tools, data, desktop entry, icons and AppStream entry under PREFIX.
-install: build
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A Debian package of the same files under /usr, into $(BUILD)/package/.
-package: build
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 # Every reader of outside data under libFuzzer (clang-14, AddressSanitizer and
 # UndefinedBehaviorSanitizer), FUZZ_SECONDS each, one after the other, seeded
 # from the game's data; ends with a table. What it finds stays in FUZZ_WORK.
-fuzz: build
+fuzz: deps-fuzz build
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEAMSET_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(BUILD) $(FUZZ_SECONDS) $(FUZZ_WORK) $(FUZZ_TARGETS)
+
+# A short pass of every fuzzer (CHECK_FUZZ_SECONDS each) from the seeds and the
+# corpora, in a fresh work directory: any finding fails it.
+fuzz-check: deps-fuzz build
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEAMSET_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@rm -rf $(FUZZ_BUILD)/check-work
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(BUILD) $(CHECK_FUZZ_SECONDS) $(FUZZ_BUILD)/check-work
 
 # Keeps a found input as a regression input of the tests:
 # make fuzz-keep TARGET=map INPUT=/tmp/beamset-fuzz/findings/map/crash-... NAME=short-directory

@@ -1,47 +1,95 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
-# dpkg-dev and file serve `make package`; the validators check what `make install` lays out.
+# Installs the Debian packages a purpose needs, only those that are missing:
+#
+#   scripts/install-deps.sh game             the desktop game, its tools and data (make run)
+#   scripts/install-deps.sh tests            the test suite and benchmarks
+#   scripts/install-deps.sh window           the real-window test (a virtual X server)
+#   scripts/install-deps.sh web              the browser build and its tests
+#   scripts/install-deps.sh fuzz             the libFuzzer targets
+#
+# Several purposes may be named at once; every purpose includes the game's.
+# apt-get runs as root, or through sudo otherwise.
 set -eu
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
-          libfreetype-dev fonts-dejavu-core
-          dpkg-dev file desktop-file-utils appstream)
-# The window test: a virtual X server, clicks into the window and its screenshot.
-# Their recommended packages (desktop fonts, Ghostscript) are not needed.
-window_tools=(xvfb xauth xdotool imagemagick)
-# make fuzz: libFuzzer with its sanitizers comes with Debian's clang 14.
-fuzz_tools=(clang-14 libclang-rt-14-dev)
-# The browser build and its tests: the compiler, the browser, the music renderer.
-web_tools=(emscripten chromium nodejs npm openmpt123 sox vorbis-tools curl bzip2)
+
+game=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
+      libfreetype-dev fonts-dejavu-core)
+# dpkg-dev and file serve `make package`; the validators check what `make install` lays out.
+tests=(libgtest-dev libgmock-dev libbenchmark-dev
+       dpkg-dev file desktop-file-utils appstream)
+# A virtual X server, clicks into the window and its screenshot. Their
+# recommended packages (desktop fonts, Ghostscript) are not needed.
+window=(xvfb xauth xdotool imagemagick)
+# The compiler, the browser, the music renderer; nodejs and npm only when no
+# Node.js is on the PATH (it may come from elsewhere, with its own npm).
+web=(emscripten chromium openmpt123 sox vorbis-tools curl bzip2)
+# libFuzzer with its sanitizers comes with Debian's clang 14.
+fuzz=(clang-14 libclang-rt-14-dev)
+
+usage() {
+    echo "usage: scripts/install-deps.sh PURPOSE... (game, tests, window, web, fuzz)" >&2
+    exit 2
+}
+
+[ $# -gt 0 ] || usage
+wanted=("${game[@]}")
+recommends_too=()
+web_modules=0
+for purpose in "$@"; do
+    case "$purpose" in
+        game) ;;
+        tests) recommends_too+=("${tests[@]}") ;;
+        window) wanted+=("${window[@]}") ;;
+        web)
+            wanted+=("${web[@]}")
+            command -v node >/dev/null 2>&1 || wanted+=(nodejs)
+            command -v npm >/dev/null 2>&1 || wanted+=(npm)
+            web_modules=1 ;;
+        fuzz) wanted+=("${fuzz[@]}") ;;
+        *) echo "install-deps: unknown purpose '$purpose'" >&2; usage ;;
+    esac
+done
+
 missing_of() {
     local p
     for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
     done
 }
-missing=($(missing_of "${packages[@]}"))
-missing_tools=($(missing_of "${window_tools[@]}" "${fuzz_tools[@]}"))
-# Node.js may come from elsewhere than Debian (with its own npm): only ask for it when missing.
-web_wanted=()
-for p in "${web_tools[@]}"; do
-    case "$p" in nodejs|npm) command -v "${p/nodejs/node}" >/dev/null 2>&1 && continue ;; esac
-    web_wanted+=("$p")
-done
-missing_tools+=($(missing_of "${web_wanted[@]}"))
+# The game's and the tests' packages come with what they recommend, as a
+# developer's machine has them; the tools of the other purposes without.
+missing=($(missing_of "${recommends_too[@]}"))
+missing_tools=($(missing_of "${wanted[@]}"))
+
 install_web_modules() {
     # The page tests' driver, pinned in tests/web/package-lock.json.
     local here
     here=$(cd "$(dirname "$0")/.." && pwd)
-    [ -d "$here/tests/web/node_modules/playwright-core" ] || (cd "$here/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+    [ -d "$here/tests/web/node_modules/playwright-core" ] ||
+        (cd "$here/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 }
-if [ ${#missing[@]} -eq 0 ] && [ ${#missing_tools[@]} -eq 0 ]; then
-    install_web_modules
-    exit 0
+
+if [ ${#missing[@]} -gt 0 ] || [ ${#missing_tools[@]} -gt 0 ]; then
+    all=("${missing[@]}" "${missing_tools[@]}")
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo=()
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo=(sudo)
+    else
+        echo "install-deps: needs root or sudo to install these Debian packages: ${all[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${all[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    for p in "${all[@]}"; do
+        candidate=$(apt-cache policy "$p" 2>/dev/null | sed -n 's/^ *Candidate: *//p')
+        if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then
+            echo "install-deps: package not available: $p" >&2
+            exit 1
+        fi
+    done
+    [ ${#missing_tools[@]} -eq 0 ] ||
+        "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing_tools[@]}"
+    [ ${#missing[@]} -eq 0 ] || "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 fi
-echo "Installing: ${missing[*]} ${missing_tools[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-[ ${#missing[@]} -eq 0 ] || $sudo apt-get install -y -q "${missing[@]}"
-[ ${#missing_tools[@]} -eq 0 ] || $sudo apt-get install -y -q --no-install-recommends "${missing_tools[@]}"
-install_web_modules
+[ $web_modules -eq 0 ] || install_web_modules
