@@ -29,13 +29,17 @@ set(SLOW_TEST_GROUPS audio window web install soak)
 set(TEST_GROUPS base platform files sound graphics sim ui world screens game tools fuzz
     audio window web install)
 
+# CTest starts the slow tests first even before it has timed a run (a fresh
+# build directory), so that no long test is left to run alone at the end.
+set(SLOW_TEST_COST 100)
+
 # The labels of one group's tests given by name (tests that are not GoogleTest's).
 function(label_tests group)
-    set(labels ${group})
     if(group IN_LIST SLOW_TEST_GROUPS)
-        list(APPEND labels slow)
+        set_tests_properties(${ARGN} PROPERTIES LABELS "${group};slow" COST ${SLOW_TEST_COST})
+    else()
+        set_tests_properties(${ARGN} PROPERTIES LABELS "${group}")
     endif()
-    set_tests_properties(${ARGN} PROPERTIES LABELS "${labels}")
 endfunction()
 
 # GoogleTest's tests are known only once the test binary has listed them: a
@@ -62,13 +66,15 @@ function(label_discovered_tests target)
         list(REMOVE_DUPLICATES suites)
         list(JOIN suites "|" alternatives)
         set(labels ${group})
+        set(cost "")
         if(group IN_LIST SLOW_TEST_GROUPS)
             list(APPEND labels slow)
+            set(cost " COST ${SLOW_TEST_COST}")
         endif()
         string(APPEND script
             "foreach(test IN LISTS ${target}_TESTS)\n"
             "    if(test MATCHES \"^([A-Za-z0-9_]+/)?(${alternatives})\\\\.\")\n"
-            "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n"
+            "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\"${cost})\n"
             "    endif()\n"
             "endforeach()\n")
     endforeach()

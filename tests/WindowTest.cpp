@@ -118,8 +118,11 @@ Route FrontEndAndLevel(const std::vector<BeamStroke>& strokes) {
 }
 }  // namespace
 
-// About 40 seconds: the X server's start twice and most of a second per click.
-TEST(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDoAtScalesTwoAndThree) {
+// About 20 seconds a scale: the X server's start and most of a second per
+// click. The two scales are two tests, so that CTest runs them side by side.
+class WindowTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDo) {
     for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
         if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
     }
@@ -142,27 +145,27 @@ TEST(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDoAtScales
     std::vector<uint8_t> savedHeadless = dir.Read("headless/player/SavedGame3");
     ASSERT_FALSE(savedHeadless.empty());
 
-    for (int32_t scale : {2, 3}) {
-        SCOPED_TRACE("scale " + std::to_string(scale));
-        std::string run = "window" + std::to_string(scale);
-        dir.Write(run + "/player/beamset/options.dat", OptionsFile(6));
-        int status = RunCommand("cd '" + dir.Path(run) + "' && XDG_DATA_HOME='" + dir.Path(run + "/player") +
-                                "' timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
-                                "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" +
-                                dir.Path(run) + "' " + std::to_string(scale) + " '" + dir.Path("route.txt") +
-                                "' > run.txt 2>&1");
-        ASSERT_EQ(status, 0) << dir.ReadText(run + "/run.txt");
-        ASSERT_FALSE(dir.Exists(run + "/error")) << dir.ReadText(run + "/error") << dir.ReadText(run + "/game.err");
-        // The title's exit button ended the game by itself.
-        EXPECT_EQ(dir.ReadText(run + "/status"), "0\n") << dir.ReadText(run + "/game.err");
-        // Options, music up, leave: the options screen wrote the new volume.
-        EXPECT_EQ(dir.Read(run + "/player/beamset/options.dat"), OptionsFile(7));
-        // The drags built the beams the script's strokes built, joint for joint.
-        EXPECT_TRUE(dir.Read(run + "/player/beamset/SavedGame3") == savedHeadless);
-        // Each picture of the window is the headless one, each pixel a scale x scale block.
-        for (const char* shot : kShots) {
-            EXPECT_EQ(DifferingPixels(Picture(dir.Path(run + "/" + shot)), Picture(dir.Path(std::string("headless/") + shot)), scale), 0)
-                << shot;
-        }
+    const int32_t scale = GetParam();
+    std::string run = "window" + std::to_string(scale);
+    dir.Write(run + "/player/beamset/options.dat", OptionsFile(6));
+    int status = RunCommand("cd '" + dir.Path(run) + "' && XDG_DATA_HOME='" + dir.Path(run + "/player") +
+                            "' timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + kSource +
+                            "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" +
+                            dir.Path(run) + "' " + std::to_string(scale) + " '" + dir.Path("route.txt") +
+                            "' > run.txt 2>&1");
+    ASSERT_EQ(status, 0) << dir.ReadText(run + "/run.txt");
+    ASSERT_FALSE(dir.Exists(run + "/error")) << dir.ReadText(run + "/error") << dir.ReadText(run + "/game.err");
+    // The title's exit button ended the game by itself.
+    EXPECT_EQ(dir.ReadText(run + "/status"), "0\n") << dir.ReadText(run + "/game.err");
+    // Options, music up, leave: the options screen wrote the new volume.
+    EXPECT_EQ(dir.Read(run + "/player/beamset/options.dat"), OptionsFile(7));
+    // The drags built the beams the script's strokes built, joint for joint.
+    EXPECT_TRUE(dir.Read(run + "/player/beamset/SavedGame3") == savedHeadless);
+    // Each picture of the window is the headless one, each pixel a scale x scale block.
+    for (const char* shot : kShots) {
+        EXPECT_EQ(DifferingPixels(Picture(dir.Path(run + "/" + shot)), Picture(dir.Path(std::string("headless/") + shot)), scale), 0)
+            << shot;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowTest, ::testing::Values(2, 3));
