@@ -13,9 +13,6 @@ namespace {
 
 const int32_t kGravity = 200;
 const int32_t kEvaluationSteps = 20;
-const int32_t kEffectCrack = 1;
-const int32_t kEffectCreak = 2;
-const int32_t kEffectCreakRelease = 3;
 
 inline int32_t Decay(int32_t v) { return WrapSub(v, WrapAdd(v, 128) >> 8); }
 
@@ -119,7 +116,7 @@ void Structure::BreakOverlong() {
             found = true;
         }
     }
-    if (found && game) game->PlayEffect(kEffectCrack);
+    if (found) sounds.cracks++;
 }
 
 void Structure::Evaluate() {
@@ -153,7 +150,7 @@ void Structure::Evaluate() {
         }
         if (!beam.broken && beam.stress > limit) {
             beam.broken = 1;
-            if (game) game->PlayEffect(kEffectCrack);
+            sounds.cracks++;
             // At once: the later beams of this pass and the next steps see the new masses.
             UpdateWeights();
         }
@@ -164,10 +161,10 @@ void Structure::Evaluate() {
     if (since > 100) {
         if (creakUp) {
             lastCreakStep = stepCount;
-            if (game) game->PlayEffect(kEffectCreak);
+            sounds.creaks++;
         } else if (creakDown) {
             lastCreakStep = stepCount;
-            if (game) game->PlayEffect(kEffectCreakRelease);
+            sounds.releases++;
         }
     }
 

@@ -1,6 +1,7 @@
 // What the structure takes from the running game: the file streams (for its
 // sprite sheet), the surface its colours are packed for, the shared maths
-// tables, and the sound of cracking and creaking beams. The Game provides it.
+// tables, and effects to play (the structure itself only counts the sounds
+// it owes: see StructureSounds). The Game provides it.
 #pragma once
 #include <cstdint>
 

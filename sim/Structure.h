@@ -36,6 +36,14 @@ struct Beam {
     int32_t weight;
 };
 
+// The sounds the run owes since they were last taken: the structure only
+// reports them, whoever runs the steps plays them.
+struct StructureSounds {
+    int32_t cracks;
+    int32_t creaks;
+    int32_t releases;
+};
+
 struct Material {
     int32_t maxLength;      // pixels
     int32_t textureTop;     // sprite-sheet rows of the beam texture
@@ -122,4 +130,5 @@ public:
     // The level's ground shaking, set by whoever runs the steps (0: none).
     int32_t quakeAmplitude = 0;
     BeamPack pack;   // the step's own copy; see BeamsChanged
+    StructureSounds sounds = {0, 0, 0};
 };

@@ -19,6 +19,7 @@
 #include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/Train.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 
 namespace {
@@ -137,9 +138,9 @@ std::string RunSideBySide(LevelRun& fast, LevelRun& plain, int32_t ticks) {
             if (!d.empty()) return "step " + std::to_string(f.stepCount) + ": " + d;
         }
         for (LevelRun* run : {&fast, &plain}) {
-            run->world->UpdateWind();
+            run->world->run->UpdateWind();
             run->world->structure->Evaluate();
-            run->world->tickClock += World::kTickMs;
+            run->world->run->tick++;
         }
         std::string d = FirstDifference(f, s);
         if (!d.empty()) return "after evaluation of tick " + std::to_string(t + 1) + ": " + d;

@@ -33,6 +33,7 @@
 #include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/Train.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 
 namespace {
@@ -136,11 +137,16 @@ protected:
         for (int32_t i = 0; i < n; i++) world()->Draw();
     }
 
+    // The train put past the far bank, or derailed, and the run judges it.
     void TrainCrosses() {
         int32_t beyond = structure()->joints[1].homePos.x + 40 * 1024;
         for (Car& car : world()->train->cars) car.rear.x = beyond;
+        world()->run->Decide();
     }
-    void TrainFails() { world()->train->cars[3].middleOff = 1; }
+    void TrainFails() {
+        world()->train->cars[3].middleOff = 1;
+        world()->run->Decide();
+    }
 
     int32_t CountPixels(int32_t x0, int32_t y0, int32_t w, int32_t h, uint16_t colour) const {
         int32_t n = 0;
@@ -625,7 +631,7 @@ TEST_F(BridgeScreenTest, NextLevelSavesLoadsAndOpensTheBriefing) {
 
 // ---- The tower screen
 
-TEST_F(TowerScreenTest, PanelOpensAfter250FramesAndApplauseIsDecidedOnce) {
+TEST_F(TowerScreenTest, PanelOpensWithTheRunsVerdictAt250TicksAndApplauseFollowsIt) {
     struct Case {
         bool reached;
     };
@@ -633,21 +639,20 @@ TEST_F(TowerScreenTest, PanelOpensAfter250FramesAndApplauseIsDecidedOnce) {
         SCOPED_TRACE(c.reached);
         ASSERT_NE(Start(1), nullptr);
         TapWidget(InGameScreen::kStartPlaying);
-        level()->frameCounter = 1000;
         Tap(100, 12);
         ASSERT_TRUE(world()->IsSimulating());
-        EXPECT_EQ(tower()->testStartFrame, 1000);
         uint32_t applause = t.game->effectRequests[kApplause];
-        // The target line at or below the tower's top edge, or above it.
+        // The target line well below the tower's top edge, or well above it.
         int32_t top;
         structure()->Bounds(nullptr, &top, nullptr, nullptr);
-        world()->map->targetLevel = c.reached ? top : top - 1;
+        world()->map->targetLevel = c.reached ? top + 8 * 1024 : top - 8 * 1024;
         EXPECT_EQ(tower()->TargetReached(), c.reached);
 
-        level()->frameCounter = 1250;
+        world()->run->tick = TestRun::kTowerTicks - 2;
+        world()->run->Tick();
         Frames(1);
         EXPECT_EQ(tower()->resultShown, 0);
-        level()->frameCounter = 1251;
+        world()->run->Tick();   // the 250th tick: the verdict
         Frames(1);
         EXPECT_EQ(tower()->resultShown, 1);
         EXPECT_EQ(t.game->effectRequests[kApplause], applause + (c.reached ? 1 : 0));
@@ -656,12 +661,12 @@ TEST_F(TowerScreenTest, PanelOpensAfter250FramesAndApplauseIsDecidedOnce) {
         // Three rows, no fourth.
         EXPECT_EQ(Rects().size(), 4u + 1u + (c.reached ? 2u : 1u) + 6u);
 
-        // The tower changes: the title and label follow at the next 32nd
-        // update, the applause does not come again.
-        world()->map->targetLevel = c.reached ? top - 1 : top;
+        // The tower changes afterwards: the figures follow at the next 32nd
+        // update, the verdict stands and the applause does not come again.
+        world()->map->targetLevel = c.reached ? top - 8 * 1024 : top + 8 * 1024;
         int32_t untilRebuild = 32 - (tower()->updateCount & 31);
         Frames(untilRebuild);
-        EXPECT_EQ(Find(6) != nullptr, !c.reached);
+        EXPECT_EQ(Find(6) != nullptr, c.reached);
         EXPECT_EQ(t.game->effectRequests[kApplause], applause + (c.reached ? 1 : 0));
 
         // A reset closes the panel on the next update.
@@ -674,18 +679,17 @@ TEST_F(TowerScreenTest, PanelOpensAfter250FramesAndApplauseIsDecidedOnce) {
 TEST_F(TowerScreenTest, ProgressBarGrowsTo70PixelsAndGoesWithAReset) {
     ASSERT_NE(Start(1), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
-    level()->frameCounter = 500;
     Tap(100, 12);
     const uint16_t green = t.game->surface->namedColours[kGreen];
     struct Case {
-        uint32_t frame;
+        int32_t tick;
         int32_t width;
     };
-    for (const Case& c : {Case{500, 0}, Case{625, 35}, Case{750, 70}}) {
-        level()->frameCounter = c.frame;
+    for (const Case& c : {Case{0, 0}, Case{125, 35}, Case{250, 70}}) {
+        world()->run->tick = c.tick;
         t.Clear();
         screen()->Draw();
-        EXPECT_EQ(CountPixels(33, 71, 72, 6, green), c.width * 6) << c.frame;
+        EXPECT_EQ(CountPixels(33, 71, 72, 6, green), c.width * 6) << c.tick;
         // Box and bar frames in black.
         EXPECT_EQ(t.Pixel(28, 40), 0);
         EXPECT_EQ(t.Pixel(103, 77), 0);
@@ -706,7 +710,8 @@ TEST_F(TowerScreenTest, MenuAndResultPanelShowTogether) {
     ASSERT_NE(Start(1), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
-    level()->frameCounter = (uint32_t)tower()->testStartFrame + 251;
+    world()->run->tick = TestRun::kTowerTicks - 1;
+    world()->run->Tick();
     Frames(1);
     ASSERT_EQ(tower()->resultShown, 1);
     TapWidget(3);

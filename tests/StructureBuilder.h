@@ -34,7 +34,13 @@ struct StructureRig {
 
     // A joint added the way the editor adds one (snapped).
     int32_t At(int32_t xPixels, int32_t yPixels) { return s->AddJoint(Px(xPixels, yPixels)); }
-    uint32_t Effects(int32_t index) const { return game->effectRequests[index]; }
+    // Effects asked of the game plus the sounds the structure owes (it only
+    // counts its cracks and creaks; nothing takes them here).
+    uint32_t Effects(int32_t index) const {
+        const StructureSounds& owed = s->sounds;
+        const int32_t n = index == 1 ? owed.cracks : index == 2 ? owed.creaks : index == 3 ? owed.releases : 0;
+        return game->effectRequests[index] + (uint32_t)n;
+    }
 
     Game* game = nullptr;
     Structure* s = nullptr;

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "sim/Structure.h"
 #include "world/Map.h"
+#include "world/TestRun.h"
 #include "world/Train.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
@@ -250,7 +251,7 @@ TEST_F(TrainTest, HasPassedNeedsTheLastRunningCarFortyPixelsPastTheRightBank) {
     train->active = 1;
     EXPECT_FALSE(train->HasFailed());
     EXPECT_TRUE(train->HasPassed());
-    EXPECT_EQ(train->active, 0);
+    EXPECT_EQ(train->active, 1);   // asking does not brake: the run's verdict does
 }
 
 TEST_F(TrainTest, AfterPassingTheLocomotiveBrakesInsteadOfDriving) {
@@ -264,6 +265,8 @@ TEST_F(TrainTest, AfterPassingTheLocomotiveBrakesInsteadOfDriving) {
     ASSERT_NE(driving, nullptr);
     *driving = *train;
     ASSERT_TRUE(train->HasPassed());
+    world->run->Decide();   // the run's verdict: crossed, and the train brakes
+    EXPECT_EQ(world->run->verdict.reason, RunReason::kTrainCrossed);
     EXPECT_EQ(train->active, 0);
     EXPECT_EQ(driving->active, 1);
 
@@ -296,7 +299,10 @@ TEST_F(TrainTest, WithoutADeckTheLocomotiveLeavesTheRailsFirst) {
 
     // Off the rails it falls and splashes once.
     const int32_t y = train->cars[0].middle.y;
-    for (int32_t i = 0; i < 2000; i++) train->Step();
+    for (int32_t i = 0; i < 2000; i++) {
+        train->Step();
+        world->TakeRunEvents();
+    }
     EXPECT_GT(train->cars[0].middle.y, kWater);
     EXPECT_GT(kWater, y);
     EXPECT_EQ(train->cars[0].splashed, 1);
@@ -317,6 +323,7 @@ TEST_F(TrainTest, ADerailedCarriageDropsAPassengerEveryThirtyTwoSteps) {
 
     train->stepCount = 30;
     train->Step();   // step 31: off the rails, nobody falls yet
+    world->TakeRunEvents();
     EXPECT_EQ(car.middleOff, 1);
     EXPECT_EQ(train->fallenCount, 0);
     EXPECT_EQ(world->objects->count, objectsBefore);
@@ -324,6 +331,7 @@ TEST_F(TrainTest, ADerailedCarriageDropsAPassengerEveryThirtyTwoSteps) {
     // Step 32 uses the velocities after this step's gravity.
     Car atFall = car;
     train->Step();
+    world->TakeRunEvents();
     ASSERT_EQ(train->fallenCount, 1);
     ASSERT_EQ(world->objects->count, objectsBefore + 1);
     int32_t k = -1;
@@ -383,27 +391,17 @@ TEST_F(TrainTest, LocomotivePictureFollowsTheOdometer) {
     }
 }
 
-TEST_F(TrainTest, DrawingKeepsAxisAndUpInZoomZeroPixels) {
+TEST_F(TrainTest, AxisAndUpAreZoomZeroPixelsFromTheStepWhateverTheView) {
     train->Reset();   // locomotive rear at x -20480, front at -3584, flat
-    struct Case {
-        int32_t zoom;
-        Vec2 axis, up;
-    } cases[] = {
-        {0, {33, 0}, {0, -16}},
-        // Zoomed out: screen axis 16 (-4 - -20), up -(13 x 16) / 33 = -7; doubled.
-        {1, {32, 0}, {0, -14}},
-        // Zoomed in: screen axis 66, up -32; halved.
-        {-1, {33, 0}, {0, -16}},
-    };
-    for (const Case& c : cases) {
-        world->zoom = c.zoom;
-        world->camera = Vec2{0, 0};
-        train->Draw();
-        SCOPED_TRACE(c.zoom);
-        EXPECT_EQ(train->cars[0].axis.x, c.axis.x);
-        EXPECT_EQ(train->cars[0].axis.y, c.axis.y);
-        EXPECT_EQ(train->cars[0].up.x, c.up.x);
-        EXPECT_EQ(train->cars[0].up.y, c.up.y);
+    for (int32_t zoom : {0, 1, -1}) {
+        SCOPED_TRACE(zoom);
+        world->zoom = zoom;
+        world->camera = Vec2{7, -3};
+        train->Draw();   // drawing leaves them as the step left them
+        EXPECT_EQ(train->cars[0].axis.x, 33);
+        EXPECT_EQ(train->cars[0].axis.y, 0);
+        EXPECT_EQ(train->cars[0].up.x, 0);
+        EXPECT_EQ(train->cars[0].up.y, -16);
     }
 }
 
@@ -426,9 +424,14 @@ TEST_F(TrainTest, CarPointScalesLocalPixelsAlongAxisAndUp) {
 TEST_F(TrainTest, SmokeChuffAndWhistle) {
     train->Reset();
     const int32_t objectsBefore = world->objects->count;
-    for (int32_t i = 0; i < 128; i++) train->Step();
+    // The train reports; the World makes the smoke and plays the sounds.
+    auto step = [&]() {
+        train->Step();
+        world->TakeRunEvents();
+    };
+    for (int32_t i = 0; i < 128; i++) step();
     EXPECT_EQ(world->objects->count, objectsBefore);
-    train->Step();   // smoke phase 258 > 256 at a standstill
+    step();   // smoke phase 258 > 256 at a standstill
     ASSERT_EQ(world->objects->count, objectsBefore + 1);
     EXPECT_EQ(train->smokePhase, 0);
     // No chuff while the train stands.
@@ -438,15 +441,15 @@ TEST_F(TrainTest, SmokeChuffAndWhistle) {
     // before is the one counted.
     train->speed = 262144;   // (speed >> 11) + 4 = 132
     train->chuffPhase = 1000;
-    train->Step();
+    step();
     EXPECT_EQ(game->effectRequests[6], 1u);
     EXPECT_EQ(train->chuffPhase, 0);
     EXPECT_EQ(train->speed, 262144 - 4096);
     train->chuffPhase = 1023 - 130;   // 258048 >> 11 = 126: reaches 1023 exactly
-    train->Step();
+    step();
     EXPECT_EQ(game->effectRequests[6], 1u);
     EXPECT_EQ(train->chuffPhase, 1023);
-    train->Step();
+    step();
     EXPECT_EQ(game->effectRequests[6], 2u);
 }
 

@@ -161,11 +161,11 @@ TEST_F(VerifyTool, Verdicts) {
         // The train falls into the empty gap.
         {"--pack Bridges.exp --level 0", 1, "failed", nullptr},
         {"--pack Bridges.exp --level 0 --structure " + Grd("Bridge0.grd"), 0, "passed", nullptr},
-        // Towers are judged on the 251st update, below and above the top.
-        {"--pack Towers.exp --level 0 --structure " + Grd("Tower0.grd"), 0, "passed", "251"},
-        {"--pack Towers.exp --level 1 --structure " + Grd("Tower1.grd"), 1, "failed", "251"},
+        // Towers are judged 250 ticks after the start, below and above the top.
+        {"--pack Towers.exp --level 0 --structure " + Grd("Tower0.grd"), 0, "passed", "250"},
+        {"--pack Towers.exp --level 1 --structure " + Grd("Tower1.grd"), 1, "failed", "250"},
         // Without the tower only the banks stand, below the target line.
-        {"--pack Towers.exp --level 0", 1, "failed", "251"},
+        {"--pack Towers.exp --level 0", 1, "failed", "250"},
         {"--pack Bridges.exp --level 0 --structure " + Grd("Bridge0.grd") + " --ticks 50", 1, "undecided", "50"},
     };
     for (const Case& c : cases) {
@@ -246,7 +246,7 @@ TEST_F(VerifyTool, DumpsAreJsonWithTheStateAtTheirTick) {
 }
 
 TEST_F(VerifyTool, TowerDumpsHaveNoCars) {
-    ToolRun run = Verify("--pack Towers.exp --level 0 --structure " + Grd("Tower0.grd") + " --dump-at 251");
+    ToolRun run = Verify("--pack Towers.exp --level 0 --structure " + Grd("Tower0.grd") + " --dump-at 250");
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
     Json dump;

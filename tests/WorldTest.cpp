@@ -16,6 +16,7 @@
 #include "tests/WorldTestGame.h"
 #include "world/Map.h"
 #include "world/Train.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 #include "world/WorldObject.h"
 #include "world/WorldScreen.h"
@@ -249,11 +250,12 @@ TEST_F(WorldTest, TickRunsObjectsStepsWindAndEvaluation) {
     w->StartTest();
     ASSERT_TRUE(w->IsSimulating());
     uint32_t clock = w->tickClock;
-    int32_t trainSteps = w->train->stepCount;   // the standing train steps too
+    EXPECT_EQ(w->train->stepCount, 0);   // the run starts the train afresh
     w->Tick();
     EXPECT_EQ(order, (std::vector<int>{2, 1}));   // from the last object to the first
     EXPECT_EQ(structure()->stepCount, 10);
-    EXPECT_EQ(w->train->stepCount, trainSteps + 10);
+    EXPECT_EQ(w->train->stepCount, 10);
+    EXPECT_EQ(w->run->tick, 1);
     EXPECT_EQ(structure()->evalSteps, 10);   // an evaluation acts every 20 steps
     EXPECT_GT(structure()->beams[0].strainSum + structure()->beams[1].strainSum, 0);
     EXPECT_EQ(structure()->wind, 0);   // no wind in the train modes
@@ -264,11 +266,15 @@ TEST_F(WorldTest, TickRunsObjectsStepsWindAndEvaluation) {
     EXPECT_EQ(structure()->evalSteps, 0);
     EXPECT_EQ(structure()->beams[0].strainSum, 0);
 
-    // The tower mode's wind swings with the tick clock before it advances.
+    // The tower mode's wind swings with the run's tick before it advances,
+    // 33 ms a tick, whatever the tick clock says.
     ASSERT_NE(Start(1), nullptr);
-    world()->tickClock = 4000;
+    world()->StartTest();
+    EXPECT_EQ(structure()->wind, 0);
+    world()->run->tick = 121;   // 3,993 ms
+    world()->tickClock = 77;
     world()->Tick();
-    EXPECT_EQ(structure()->wind, t.game->mathTables->SineTable[1000] >> 4);
+    EXPECT_EQ(structure()->wind, t.game->mathTables->SineTable[998] >> 4);
     EXPECT_NE(structure()->wind, 0);
 }
 

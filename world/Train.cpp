@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/Random.h"
 #include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -15,9 +16,9 @@
 #include "sim/Structure.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
+#include "world/RunEvents.h"
 #include "world/World.h"
 #include "world/WorldContext.h"
-#include "world/WorldObject.h"
 
 // Sums and products wrap (Wrap32.h): a car fallen for hours or a wild
 // structure may leave the 32-bit range, which must not be undefined.
@@ -51,10 +52,6 @@ const int32_t kPassengers[3][6] = {
 const int32_t kGravity = 80;
 const int32_t kDrive = 160;
 const int32_t kDeckLoad = 250;
-
-void PlayEffect(World& world, int32_t index) {
-    if (world.application) world.application->PlayEffect(index);
-}
 
 }  // namespace
 
@@ -102,11 +99,25 @@ void Train::Reset() {
     }
     stepCount = 0;
     active = 0;
+    UpdateAxes();
 }
 
 void Train::Start() {
     active = 1;
-    PlayEffect(*world, 5);   // whistle
+    if (events) events->whistle = 1;
+}
+
+// Each car's axis (rear to front) and up vector in pixels at zoom 0, as the
+// view at zoom 0 gives them: what places the smoke and the passengers.
+void Train::UpdateAxes() {
+    for (int32_t i = 0; i < kCarCount; i++) {
+        Car& car = cars[i];
+        const int32_t width = car.sprite[2], height = car.sprite[3];
+        const Vec2 axis = {WrapSub(car.front.x >> 9, car.rear.x >> 9), WrapSub(car.front.y >> 9, car.rear.y >> 9)};
+        car.axis = axis;
+        car.up = width == 0 ? Vec2{0, 0}
+                            : Vec2{WrapDiv(WrapMul(height, axis.y), width), WrapSub(0, WrapDiv(WrapMul(height, axis.x), width))};
+    }
 }
 
 // The beams the train may ride, in beam order, with the span of x each
@@ -325,10 +336,9 @@ static bool RollOnRail(Train& train, bool supported, int32_t h, int32_t car, Vec
 
 // A passenger of a derailed carriage may tumble out.
 static void FallPassenger(Train& train, Car& car) {
-    World* world = train.world;
     if (car.cargoCount <= 0) return;
     int32_t count = car.cargoCount > 3 ? 3 : car.cargoCount;
-    int32_t k = world->RandomRange(0, count);
+    int32_t k = train.random ? train.random->Range(0, count) : 0;
     if (k < 0 || k >= count) return;
     Cargo& cargo = car.cargo[k];
     if (cargo.fallen) return;
@@ -337,8 +347,7 @@ static void FallPassenger(Train& train, Car& car) {
     Vec2 position = {WrapAdd(car.rear.x, cargo.localX * 512), WrapSub(WrapAdd(car.rear.y, cargo.localY * 512), cargo.height * 512)};
     Vec2 velocity = {WrapAdd(WrapAdd(car.rearVel.x, car.middleVel.x), car.frontVel.x) / 3,
                      WrapAdd(WrapAdd(car.rearVel.y, car.middleVel.y), car.frontVel.y) / 3};
-    FallingPassenger* passenger = new FallingPassenger(world, position, velocity, world->sprites, cargo.spriteX, 84);
-    if (passenger) world->AddObject(passenger);
+    if (train.events) train.events->AddPassenger(position, velocity, cargo.spriteX);
 }
 
 // Pulls two points toward a given separation; the force on each is the
@@ -393,15 +402,14 @@ void Train::Advance(RailDecks* decks) {
         chuffPhase += (speed >> 11) + 4;
         if (chuffPhase > 1023) {
             chuffPhase = 0;
-            PlayEffect(*world, 6);
+            if (events) events->chuffs++;
         }
     }
 
     smokePhase = WrapAdd(smokePhase, (speed >> 9) + 2);   // keeps counting after a splash
     if (smokePhase > 256 && !cars[0].splashed) {
         smokePhase = 0;
-        SmokePuff* puff = new SmokePuff(world, CarPoint(0, 27, 16));
-        if (puff) world->AddObject(puff);
+        if (events) events->AddPuff(CarPoint(0, 27, 16));
     }
 
     int32_t decayed = speed - (speed >> 6);
@@ -435,7 +443,7 @@ void Train::Advance(RailDecks* decks) {
         Car& car = cars[i];
         if (car.middle.y > waterLevel && !car.splashed) {
             car.splashed = 1;
-            PlayEffect(*world, 7);
+            if (events) events->splashes++;
         }
 
         car.rearVel.y = WrapAdd(car.rearVel.y, kGravity);
@@ -511,6 +519,7 @@ void Train::Advance(RailDecks* decks) {
             }
         }
     }
+    UpdateAxes();
 }
 
 void Train::Draw() {
@@ -538,16 +547,7 @@ void Train::Draw() {
             DrawTexturedPolygon(*game->BackSurface(), TexturedSpan128, *sheet, corners, 4);
         }
 
-        if (zoom == -1) {
-            axis = Vec2{axis.x >> 1, axis.y >> 1};
-            up = Vec2{up.x >> 1, up.y >> 1};
-        } else if (zoom == 1) {
-            axis = Vec2{WrapMul(axis.x, 2), WrapMul(axis.y, 2)};
-            up = Vec2{WrapMul(up.x, 2), WrapMul(up.y, 2)};
-        }
-        car.axis = axis;
-        car.up = up;
-
+        // The passengers ride the axes the step left (CarPoint), whatever the zoom.
         if (!sheet) continue;
         int32_t frame = (stepCount >> 5) & 3;
         if (frame == 3) frame = 1;
@@ -566,13 +566,11 @@ void Train::Draw() {
     }
 }
 
-bool Train::HasPassed() {
+bool Train::HasPassed() const {
     if (HasFailed()) return false;
     if (!world->structure) return false;
     const int32_t finish = WrapAdd(world->structure->joints[1].homePos.x, 20480);
-    if (cars[kSimulatedCars - 1].rear.x <= finish) return false;
-    active = 0;   // the train brakes
-    return true;
+    return cars[kSimulatedCars - 1].rear.x > finish;
 }
 
 bool Train::HasFailed() const {

@@ -7,7 +7,9 @@
 #include "base/Point.h"
 
 class World;
+class Random;
 struct RailDecks;
+struct RunEvents;
 
 struct Cargo {
     int32_t spriteX, spriteY;
@@ -22,7 +24,7 @@ struct Car {
     int32_t sprite[4];   // x, y, width, height in "Train.tga"; width is the car's length
     uint8_t coupled;
     uint8_t rearOff, middleOff, frontOff;
-    Vec2 axis, up;       // pixels at zoom 0, set by drawing
+    Vec2 axis, up;       // pixels at zoom 0, from the points after each step
     uint8_t splashed;
     int32_t cargoCount;
     Cargo cargo[3];
@@ -45,7 +47,9 @@ public:
     void Step();
     void StepReference();
     void Draw();
-    bool HasPassed();
+    // The last running car is 40 pixels past the right bank, none derailed.
+    bool HasPassed() const;
+    // A car's middle point has left the rails.
     bool HasFailed() const;
     Vec2 CarPoint(int32_t car, int32_t localX, int32_t localY) const;
     // Rail under a point: false when unsupported; loads the deck while active.
@@ -66,7 +70,13 @@ public:
     int32_t chuffPhase = 0;
     int32_t smokePhase = 0;
     int32_t fallenCount = 0;
+    // Where the train reports what it did (whistle, chuffs, splashes, smoke,
+    // falling passengers) and the stream that picks the passengers who fall:
+    // both the test run's, so nothing outside the run decides them.
+    RunEvents* events = nullptr;
+    Random* random = nullptr;
 
 private:
     void Advance(RailDecks* decks);
+    void UpdateAxes();
 };

@@ -15,6 +15,7 @@
 #include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/StructureDrawing.h"
+#include "world/TestRun.h"
 #include "world/Train.h"
 #include "world/WorldContext.h"
 #include "world/UndoHistory.h"
@@ -24,11 +25,17 @@
 namespace {
 const int32_t kObjectCapacity = 500;
 const int32_t kMaxTicksPerUpdate = 3;
-const int32_t kStepsPerTick = 10;
 const int32_t kStallLimit = 100;   // ms the tick clock may drift before it is reset
 const int32_t kEdgeMargin = 13;
 const int32_t kBirdsongEffect = 8;
 const int32_t kBirdsongVolume = 32;
+const int32_t kCrackEffect = 1;
+const int32_t kCreakEffect = 2;
+const int32_t kCreakReleaseEffect = 3;
+const int32_t kWhistleEffect = 5;
+const int32_t kChuffEffect = 6;
+const int32_t kSplashEffect = 7;
+const int32_t kPassengerSpriteY = 84;   // the falling passengers' row in "Train.tga"
 
 inline int32_t WrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 inline int32_t WrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
@@ -50,6 +57,11 @@ World::World(WorldContext* game, int32_t newMode, const char* newPackName) : own
     tool = 0;
 
     if (mode == 0) train = new Train(this);
+    run = new TestRun(this);
+    if (train && run) {
+        train->events = &run->events;
+        train->random = &run->random;
+    }
     if (game) screen = game->CreateInGameScreen(this);
 
     if (newPackName) {
@@ -94,6 +106,8 @@ World::~World() {
     screen = nullptr;
     delete train;
     train = nullptr;
+    delete run;
+    run = nullptr;
     if (objects) {
         objects->DestroyAll();
         delete objects;
@@ -130,12 +144,14 @@ void World::OnResetSimulation() {
     if (application) application->Log("<World::OnResetSimulation>");
     if (structure) structure->Reset();
     if (train) train->Reset();
+    if (run) run->Stop();
     if (application) application->Log("</World::OnResetSimulation>");
 }
 
 void World::StartTest() {
-    if (structure) structure->StartTest();
-    if (train) train->Start();
+    if (!run) return;
+    run->Start();
+    TakeRunEvents();
 }
 
 bool World::IsSimulating() const { return structure && structure->simulating; }
@@ -191,14 +207,36 @@ void World::Tick() {
         if (thinkIndex > objects->count) thinkIndex = 0;
         if (thinkIndex < objects->count) objects->items[thinkIndex]->Think();
     }
-    if (structure) structure->quakeAmplitude = map ? map->quakeAmplitude : 0;
-    for (int32_t i = 0; i < kStepsPerTick; i++) {
-        if (structure) structure->Step();
-        if (train) train->Step();
-    }
-    UpdateWind();
-    if (structure) structure->Evaluate();
+    if (run && run->Running())
+        run->Tick();
+    else if (run)
+        run->Idle();
+    TakeRunEvents();
     tickClock += kTickMs;
+}
+
+void World::TakeRunEvents() {
+    if (!run) return;
+    RunEvents& e = run->events;
+    if (application) {
+        if (e.whistle) application->PlayEffect(kWhistleEffect);
+        for (int32_t i = 0; i < e.chuffs; i++) application->PlayEffect(kChuffEffect);
+        for (int32_t i = 0; i < e.splashes; i++) application->PlayEffect(kSplashEffect);
+        for (int32_t i = 0; i < e.cracks; i++) application->PlayEffect(kCrackEffect);
+        for (int32_t i = 0; i < e.creaks; i++) application->PlayEffect(kCreakEffect);
+        for (int32_t i = 0; i < e.releases; i++) application->PlayEffect(kCreakReleaseEffect);
+    }
+    for (int32_t i = 0; i < e.puffCount; i++) {
+        SmokePuff* puff = new SmokePuff(this, e.puffs[i], &run->random);
+        if (puff) AddObject(puff);
+    }
+    for (int32_t i = 0; i < e.passengerCount; i++) {
+        const SpawnedPassenger& p = e.passengers[i];
+        FallingPassenger* passenger = new FallingPassenger(this, p.position, p.velocity, sprites, p.spriteX, kPassengerSpriteY,
+                                                           &run->random);
+        if (passenger) AddObject(passenger);
+    }
+    e.Clear();
 }
 
 void World::Draw() {
@@ -328,15 +366,6 @@ void World::RemoveObject(WorldObject* object) {
 Vec2 World::QuakeOffset() const {
     if (!IsSimulating() || !application || !application->Tables() || !map) return Vec2{0, 0};
     return QuakeOffsetFor(*application->Tables(), structure->stepCount, map->quakeAmplitude);
-}
-
-void World::UpdateWind() {
-    if (!structure) return;
-    if (mode == 0 || !application || !application->Tables()) {
-        structure->wind = 0;
-        return;
-    }
-    structure->wind = application->Tables()->SineTable[(tickClock >> 2) & 1023] >> 4;
 }
 
 void World::ShowTitle() {

@@ -17,6 +17,7 @@ class ObjectList;
 class WorldObject;
 class WorldScreen;
 class UndoHistory;
+class TestRun;
 class FileReader;
 class FileWriter;
 
@@ -34,9 +35,12 @@ public:
 
     // One frame: up to 3 ticks, edge scrolling, frame counter, birdsong.
     void Update();
-    // One simulation tick: objects, 10 x (structure step, train step), wind,
-    // stress evaluation. The game's update and the verifier both run it.
+    // One simulation tick: the objects, then the test run's tick (or the
+    // idle train's), then what it caused as sounds and scenery. The game's
+    // update and the verifier both run it.
     void Tick();
+    // Plays the sounds and adds the scenery the run's events ask for.
+    void TakeRunEvents();
     void Draw();
 
     // The gap label of the train modes while building: text 67, the gap
@@ -60,7 +64,6 @@ public:
     void AddObject(WorldObject* object);
     void RemoveObject(WorldObject* object);
     Vec2 QuakeOffset() const;
-    void UpdateWind();
 
     // Structure files and saved games.
     static void StructureFileName(const char* packName, int32_t levelIndex, char* out);
@@ -109,6 +112,7 @@ public:
     Random* random = nullptr;
     WorldScreen* screen = nullptr;   // the in-game screen; may be empty
     Train* train = nullptr;          // empty in the tower mode
+    TestRun* run = nullptr;          // the test run: steps, events and verdict
     Bitmap* sprites = nullptr;       // "Train.tga"
     ObjectList* objects = nullptr;
     char packName[20] = {};
@@ -125,7 +129,7 @@ public:
     int32_t zoom = 0;
     uint8_t leaveRequest = 0;
     uint8_t packFinished = 0;
-    uint32_t tickClock = 0;
+    uint32_t tickClock = 0;          // paces the ticks; the run keeps its own count
     uint32_t nextBirdsong = 0;
     int32_t birdsongCount = 0;
 };

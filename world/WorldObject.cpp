@@ -2,6 +2,7 @@
 // smoke puffs and falling passengers, all drawn from the world's "Train.tga".
 #include "world/WorldObject.h"
 
+#include "base/Random.h"
 #include "base/Wrap32.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -200,9 +201,9 @@ void WaterSprite::DrawOnWater() {
 
 // SmokePuff
 
-SmokePuff::SmokePuff(World* world, Vec2 position) : WorldObject(world), position(position) {
-    velocity.x = world->RandomRange(-48, 48);
-    velocity.y = world->RandomRange(-256, -512);   // rising
+SmokePuff::SmokePuff(World* world, Vec2 position, Random* stream) : WorldObject(world), position(position) {
+    velocity.x = stream ? stream->Range(-48, 48) : world->RandomRange(-48, 48);
+    velocity.y = stream ? stream->Range(-256, -512) : world->RandomRange(-256, -512);   // rising
     age = 0;
 }
 
@@ -224,11 +225,11 @@ void SmokePuff::Draw() {
 // FallingPassenger
 
 FallingPassenger::FallingPassenger(World* world, Vec2 position, Vec2 velocity, Bitmap* sheet, int32_t spriteX,
-                                   int32_t spriteY)
+                                   int32_t spriteY, Random* stream)
     : WorldObject(world), position(position), spriteX(spriteX), spriteY(spriteY), sheet(sheet) {
-    angle = world->RandomRange(0, 1024);
-    this->velocity.x = (velocity.x >> 6) + world->RandomRange(-256, 256);
-    this->velocity.y = (velocity.y >> 6) + world->RandomRange(0, -512);
+    angle = stream ? stream->Range(0, 1024) : world->RandomRange(0, 1024);
+    this->velocity.x = (velocity.x >> 6) + (stream ? stream->Range(-256, 256) : world->RandomRange(-256, 256));
+    this->velocity.y = (velocity.y >> 6) + (stream ? stream->Range(0, -512) : world->RandomRange(0, -512));
 }
 
 void FallingPassenger::Update() {

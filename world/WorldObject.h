@@ -7,6 +7,7 @@
 #include "base/Point.h"
 
 class World;
+class Random;
 class Bitmap;
 
 class WorldObject : public HeapObject {
@@ -78,7 +79,9 @@ public:
 
 class SmokePuff : public WorldObject {
 public:
-    SmokePuff(World* world, Vec2 position);
+    // The drift is drawn from stream, or the world's numbers when none (the
+    // test run passes its own, so a run's smoke is the run's alone).
+    SmokePuff(World* world, Vec2 position, Random* stream = nullptr);
     void Draw() override;
     void Update() override;
 
@@ -89,7 +92,9 @@ public:
 
 class FallingPassenger : public WorldObject {
 public:
-    FallingPassenger(World* world, Vec2 position, Vec2 velocity, Bitmap* sheet, int32_t spriteX, int32_t spriteY);
+    // The spin and toss are drawn from stream, or the world's numbers when none.
+    FallingPassenger(World* world, Vec2 position, Vec2 velocity, Bitmap* sheet, int32_t spriteX, int32_t spriteY,
+                     Random* stream = nullptr);
     void Draw() override;
     void Update() override;
 

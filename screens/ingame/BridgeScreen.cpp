@@ -9,6 +9,7 @@
 #include "screens/frontend/SlotsScreen.h"
 #include "ui/ScreenManager.h"
 #include "world/Map.h"
+#include "world/TestRun.h"
 #include "world/Train.h"
 #include "world/World.h"
 
@@ -38,9 +39,9 @@ BridgeScreen::BridgeScreen(ScreenContext* game, World* world) : InGameScreen(gam
 
 BridgeScreen::~BridgeScreen() {}
 
-bool BridgeScreen::TrainHasPassed() const { return world && world->train && world->train->HasPassed(); }
+bool BridgeScreen::TrainHasPassed() const { return world && world->run && world->run->Judge().state == RunState::kPassed; }
 
-bool BridgeScreen::TrainHasFailed() const { return world && world->train && world->train->HasFailed(); }
+bool BridgeScreen::TrainHasFailed() const { return world && world->run && world->run->Judge().state == RunState::kFailed; }
 
 void BridgeScreen::Refresh() { Rebuild(); }
 

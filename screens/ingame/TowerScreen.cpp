@@ -1,5 +1,5 @@
-// The tower screen: its presentations and commands, the judgement 250 frames
-// into a test, the progress box, and the height scale under the structure.
+// The tower screen: its presentations and commands, the test run's verdict
+// 250 ticks into a test, the progress box, and the height scale under the structure.
 #include "screens/ingame/TowerScreen.h"
 
 #include "base/Wrap32.h"
@@ -13,8 +13,8 @@
 #include "screens/frontend/SlotsScreen.h"
 #include "sim/Structure.h"
 #include "ui/ScreenManager.h"
-#include "world/LevelState.h"
 #include "world/Map.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 
 namespace {
@@ -60,21 +60,13 @@ TowerScreen::TowerScreen(ScreenContext* game, World* world) : InGameScreen(game,
 
 TowerScreen::~TowerScreen() {}
 
-uint32_t TowerScreen::FrameCounter() const {
-    LevelState* level = Context() ? Context()->Level() : nullptr;
-    return level ? level->frameCounter : 0;
+bool TowerScreen::TestJudged() const {
+    return world && world->run && world->run->Judge().state != RunState::kUndecided;
 }
 
-// The counter is unsigned and the start frame signed: the comparison and
-// the elapsed frames are taken unsigned.
-bool TowerScreen::TestJudged() const { return FrameCounter() > (uint32_t)testStartFrame + (uint32_t)kTestFrames; }
+bool TowerScreen::TestPassed() const { return world && world->run && world->run->Judge().state == RunState::kPassed; }
 
-bool TowerScreen::TargetReached() const {
-    if (!world || !world->structure || !world->map) return false;
-    int32_t top;
-    world->structure->Bounds(nullptr, &top, nullptr, nullptr);
-    return world->map->targetLevel >= top;
-}
+bool TowerScreen::TargetReached() const { return world && world->run && world->run->TargetReached(); }
 
 void TowerScreen::Refresh() { Rebuild(); }
 
@@ -86,8 +78,8 @@ void TowerScreen::Draw() {
     Surface* surface = game ? game->BackSurface() : nullptr;
     if (!simulating || resultShown || !surface) return;
 
-    int32_t w = (int32_t)(((FrameCounter() - (uint32_t)testStartFrame) * (uint32_t)kProgressWidth) /
-                          (uint32_t)kTestFrames);
+    const int32_t ticks = world->run ? world->run->tick : 0;
+    int32_t w = (int32_t)(((uint32_t)ticks * (uint32_t)kProgressWidth) / (uint32_t)TestRun::kTowerTicks);
     DarkenRectQuarter(*surface, 28, 40, 80, 40);
     OutlineRect(*surface, 28, 40, 80, 40, surface->namedColours[kBlack]);
     OutlineRect(*surface, 32, 70, 72, 8, surface->namedColours[kBlack]);
@@ -102,7 +94,6 @@ void TowerScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
     case kStartTest:
         world->StartTest();
         Rebuild();
-        testStartFrame = (int32_t)FrameCounter();
         break;
     case kStopTest:
         world->OnResetSimulation();
@@ -151,9 +142,9 @@ void TowerScreen::Update() {
     if (resultShown && (n & kResultRefreshMask) == 0) Rebuild();
 
     if (world && world->IsSimulating() && TestJudged()) {
-        // Applause is decided once, by the height the tower has now.
+        // Applause once, for the run's verdict.
         if (!resultShown) {
-            if (TargetReached() && game) Context()->PlayEffect(kApplause);
+            if (TestPassed() && game) Context()->PlayEffect(kApplause);
             resultShown = 1;
             Rebuild();
         }
@@ -230,7 +221,7 @@ void TowerScreen::LevelStarted() {
 void TowerScreen::Rebuild() {
     ClearAll();
     BuildTopBar();
-    if (resultShown) BuildResultPanel(world && world->IsSimulating() && TargetReached(), kNextLevel);
+    if (resultShown) BuildResultPanel(world && world->IsSimulating() && TestPassed(), kNextLevel);
     // The menu comes after the panel and is drawn over it.
     if (menuShown) {
         BuildPauseMenu(kLoad, kSave, kTextTowerPhotograph);

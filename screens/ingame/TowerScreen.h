@@ -8,9 +8,6 @@
 
 class TowerScreen : public InGameScreen {
 public:
-    // Frames of testing before a tower is judged.
-    static const int32_t kTestFrames = 250;
-
     TowerScreen(ScreenContext* game, World* world);
     ~TowerScreen() override;
 
@@ -29,7 +26,8 @@ public:
     // Top bar, result panel, then pause menu or briefing, then the target text.
     void Rebuild() override;
 
-    // The top of the structure is at or above the level's target line.
+    // The top of the structure is at or above the level's target line now
+    // (the line's colour; the run's verdict is the test run's).
     bool TargetReached() const;
 
     uint8_t briefingShown = 0;
@@ -38,11 +36,10 @@ public:
     uint8_t resultShown = 0;
     int32_t markerTop = 0;     // world y
     int32_t markerSpeed = 0;   // world units per update
-    int32_t testStartFrame = 0;
     char targetText[20] = {};
 
 private:
-    uint32_t FrameCounter() const;
-    // The frame counter runs past the test's last frame.
+    // The test run has its verdict (passed or failed).
     bool TestJudged() const;
+    bool TestPassed() const;
 };

@@ -19,6 +19,7 @@
 #include "sim/Structure.h"
 #include "tools/Tools.h"
 #include "world/Map.h"
+#include "world/TestRun.h"
 #include "world/Train.h"
 #include "world/World.h"
 #include "world/WorldScreen.h"
@@ -32,15 +33,14 @@ const char kVerifyUsage[] =
     "test run and runs one simulation tick per world update on a virtual clock\n"
     "from 0 ms, 33 ms per update, until the verdict or T updates (default 3000).\n"
     "Bridge packs: passed when the train has crossed, failed when a car derails.\n"
-    "Towers: judged when the frame counter passes the start + 250, by whether the\n"
-    "top of the structure reaches the target line.\n"
+    "Towers: judged 250 ticks after the start, by whether the top of the\n"
+    "structure reaches the target line. The verdict is the game's own (its test run).\n"
     "--dump-at K prints a JSON line of the state at the end of tick K (0: before\n"
     "the first tick); --shot K:FILE draws the scene (no in-game screen) then.\n"
     "Ticks after the verdict are not run. Last line:\n"
     "  result=passed|failed|undecided ticks=N steps=S highest=H lowest=L average=A broken=B fallen=F\n"
     "Exit status: 0 passed, 1 failed or undecided, 2 bad input.\n";
 
-const int32_t kJudgeFrames = 250;   // the tower screen's wait before its verdict
 const int32_t kMaxTicks = 1000000;
 
 struct Shot {
@@ -144,16 +144,10 @@ void DrawScene(World* world) {
     world->screen = screen;
 }
 
-bool TargetReached(const World& world) {
-    int32_t left, top, right, bottom;
-    world.structure->Bounds(&left, &top, &right, &bottom);
-    return world.map->targetLevel >= top;
-}
-
-int32_t BrokenBeams(const Structure& s) {
-    int32_t n = 0;
-    for (uint32_t i = 0; i < s.beamCount; i++) n += s.beams[i].broken ? 1 : 0;
-    return n;
+const char* ResultName(RunState state) {
+    if (state == RunState::kPassed) return "passed";
+    if (state == RunState::kFailed) return "failed";
+    return "undecided";
 }
 
 int RunWith(Game* game, const VerifyOptions& o) {
@@ -204,41 +198,28 @@ int RunWith(Game* game, const VerifyOptions& o) {
     };
 
     world->StartTest();
-    const uint32_t testStartFrame = game->levelState->frameCounter;
     if (lastShot >= 0) DrawScene(world);
     if (!atTick(0)) return 2;
+    if (!world->run) return BadInput("out of memory");
 
-    const char* result = "undecided";
+    Verdict verdict = world->run->Judge();
     int32_t tick = 0;
-    while (tick < o.ticks) {
+    while (tick < o.ticks && verdict.state == RunState::kUndecided) {
         PlatformSleep(World::kTickMs);
         world->Update();
         tick++;
         if (tick <= lastShot) DrawScene(world);
         if (!atTick(tick)) return 2;
-        if (mode == 0) {
-            // The bridge screen's polling order: the failure first, then the crossing.
-            if (world->train->HasFailed()) {
-                result = "failed";
-                break;
-            }
-            if (world->train->HasPassed()) {
-                result = "passed";
-                break;
-            }
-        } else if (game->levelState->frameCounter > testStartFrame + kJudgeFrames) {
-            result = TargetReached(*world) ? "passed" : "failed";
-            break;
-        }
+        verdict = world->run->Judge();
     }
 
     const Structure& s = *world->structure;
+    const RunFigures& f = verdict.figures;
     std::printf("heap inUse=%u highWater=%u\n", ProgramHeap().BytesInUse(), ProgramHeap().HighWaterMark());
-    std::printf("result=%s ticks=%d steps=%d highest=%d lowest=%d average=%d broken=%d fallen=%d\n", result, tick,
-                s.stepCount, s.highestPercent, s.lowestPeak, s.bestAverage, BrokenBeams(s),
-                world->train ? world->train->fallenCount : 0);
+    std::printf("result=%s ticks=%d steps=%d highest=%d lowest=%d average=%d broken=%d fallen=%d\n",
+                ResultName(verdict.state), tick, s.stepCount, f.highest, f.lowest, f.average, f.broken, f.fallen);
     std::fflush(stdout);
-    return std::strcmp(result, "passed") == 0 ? 0 : 1;
+    return verdict.state == RunState::kPassed ? 0 : 1;
 }
 
 // The Game is deleted on every way out: its sound speaker comes from the
