@@ -3,7 +3,7 @@
 # runs one group. A test file joins a group here by its name without Test.cpp.
 set(TEST_GROUP_base Heap Log Random)
 set(TEST_GROUP_platform CommandLine DesktopHabits Framework HeadlessRun Script SingleInstance
-    PlayerDirectory)
+    PlayerDirectory Record)
 set(TEST_GROUP_files FileReader FileWriter WadArchive TextTable Text Options SavedGame
     StructureFile LanguageFiles)
 set(TEST_GROUP_sound Sound Sounds Music)

@@ -11,6 +11,7 @@
 #include "platform/CommandLine.h"
 #include "platform/InstallPath.h"
 #include "platform/Script.h"
+#include "platform/SessionRecorder.h"
 #include "platform/UserDir.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlAudio.h"
@@ -52,6 +53,26 @@ bool ChooseUserDirectory(const CommandLine& commandLine, std::string* error) {
                              "data directory\n");
     }
     return true;
+}
+
+// --record: a file that cannot be written is said in one line, and the game
+// goes on unrecorded. The top line names the options the replay needs again.
+void StartRecording(const CommandLine& commandLine, int argc, char** argv, SessionRecorder* recorder) {
+    if (!commandLine.recordPath) return;
+    std::string comment = std::string(VersionLine()) + " recording of:";
+    for (int i = 1; i < argc; i++) {
+        if (std::string(argv[i]) == "--record") {
+            i++;
+            continue;
+        }
+        comment += std::string(" ") + argv[i];
+    }
+    std::string error;
+    if (recorder->Open(commandLine.recordPath, comment, &error)) {
+        SetSessionRecorder(recorder);
+    } else {
+        std::fprintf(stderr, "beamset: %s\n", error.c_str());
+    }
 }
 }  // namespace
 
@@ -97,8 +118,10 @@ int main(int argc, char** argv) {
     const LevelStart* startIn = commandLine.packName ? &levelStart : nullptr;
 
     int status;
+    SessionRecorder recorder;
     if (commandLine.headless) {
         HeadlessBackend backend(commandLine.frames, scriptToPlay);
+        StartRecording(commandLine, argc, argv, &recorder);
         SetPlatformBackend(&backend);
         status = RunGameShell(startIn);
         SetPlatformBackend(nullptr);
@@ -119,11 +142,14 @@ int main(int argc, char** argv) {
             return kExitNoDisplay;
         }
         SdlAudio audio;
+        StartRecording(commandLine, argc, argv, &recorder);
         SetPlatformBackend(&backend);
         SetPlatformAudio(&audio);
         status = RunGameShell(startIn);
         SetPlatformAudio(nullptr);
         SetPlatformBackend(nullptr);
     }
+    SetSessionRecorder(nullptr);
+    recorder.Finish();
     return status;
 }

@@ -17,13 +17,22 @@ bool ParseCount(const char* text, int32_t low, int32_t high, int32_t* out) {
     *out = (int32_t)v;
     return true;
 }
+
+// Where an option that takes a name or a path keeps it; nullptr for other options.
+const char** TextOption(const char* option, CommandLine* out) {
+    if (std::strcmp(option, "--data") == 0) return &out->dataDir;
+    if (std::strcmp(option, "--script") == 0) return &out->scriptPath;
+    if (std::strcmp(option, "--record") == 0) return &out->recordPath;
+    if (std::strcmp(option, "--pack") == 0) return &out->packName;
+    return nullptr;
+}
 }
 
 const char* VersionLine() { return "beamset 1.0.0"; }
 
 const char* CommandLineUsage() {
     return "usage: beamset [--data DIR] [--user-dir DIR] [--headless] [--frames N] [--script FILE] "
-           "[--pack NAME --level N] [--scale N] [--portrait] [--fullscreen] [--help] [--version]";
+           "[--record FILE] [--pack NAME --level N] [--scale N] [--portrait] [--fullscreen] [--help] [--version]";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* error) {
@@ -49,12 +58,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* out, std::string* erro
             }
             out->userDir = value;
             i++;
-        } else if (std::strcmp(a, "--data") == 0 || std::strcmp(a, "--script") == 0 || std::strcmp(a, "--pack") == 0) {
+        } else if (const char** target = TextOption(a, out)) {
             if (!value || !*value) {
                 *error = std::string(a) + " needs a value";
                 return false;
             }
-            (a[2] == 'd' ? out->dataDir : a[2] == 's' ? out->scriptPath : out->packName) = value;
+            *target = value;
             i++;
         } else if (std::strcmp(a, "--level") == 0) {
             if (!ParseCount(value, 0, 0x7FFFFFFE, &out->level)) {

@@ -1,6 +1,6 @@
 // The game's command line:
-// beamset [--data DIR] [--user-dir DIR] [--headless] [--frames N] [--script FILE] [--pack NAME --level N]
-//         [--scale N] [--portrait] [--fullscreen] [--help] [--version]
+// beamset [--data DIR] [--user-dir DIR] [--headless] [--frames N] [--script FILE] [--record FILE]
+//         [--pack NAME --level N] [--scale N] [--portrait] [--fullscreen] [--help] [--version]
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@ struct CommandLine {
     bool headless = false;
     int32_t frames = -1;                // frames to run before closing; -1: until the game quits
     const char* scriptPath = nullptr;
+    const char* recordPath = nullptr;   // write the session as a script that replays it
     const char* packName = nullptr;     // start straight in a level of this pack
     int32_t level = 0;                  // the level of packName, from 0
     int32_t scale = 3;                  // window pixels per picture pixel

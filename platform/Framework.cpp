@@ -2,6 +2,7 @@
 #include "platform/Framework.h"
 
 #include "platform/Backend.h"
+#include "platform/SessionRecorder.h"
 
 void GameFramework::ReleaseWindow() {
     if (window) {
@@ -86,22 +87,31 @@ bool GameFramework::NextMessage(PlatformMessage* out, bool wait) {
     return backend->TakeMessage(out);
 }
 
+// What the loop hands the window procedure is what a recording replays: the
+// same messages in the same order between the same frames.
+void GameFramework::Record(const PlatformMessage& m) {
+    if (SessionRecorder* recorder = ActiveSessionRecorder()) recorder->Message(m);
+}
+
 void GameFramework::Run() {
     PlatformMessage m;
     for (;;) {
         if (inactive) {
             NextMessage(&m, true);
             if (m.kind == kMessageQuit) return;
+            Record(m);
             HandleMessage(m);
             continue;
         }
         if (NextMessage(&m, false)) {
             if (m.kind == kMessageQuit) return;
+            Record(m);
             HandleMessage(m);
             continue;
         }
         bool goOn = OnFrame();
         if (PlatformBackend* backend = ActivePlatformBackend()) backend->FrameDone();
+        if (SessionRecorder* recorder = ActiveSessionRecorder()) recorder->FrameDone();
         if (!goOn) {
             DestroyFrameworkWindow();
             return;

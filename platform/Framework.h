@@ -48,6 +48,7 @@ private:
     // Destroys the window, if it still exists, without the destroy notice.
     void ReleaseWindow();
     bool NextMessage(PlatformMessage* out, bool wait);
+    void Record(const PlatformMessage& m);
 
     uint8_t quitPosted = 0;
 };

@@ -48,6 +48,22 @@ bool ParseNumber(const std::string& word, long long* out) {
 std::string LineError(int32_t line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
+
+// Keys with a name of their own; every other printable character is its own
+// name. '#' would start a comment, and a blank would end the word.
+struct NamedKey {
+    const char* name;
+    int32_t code;
+};
+const NamedKey kNamedKeys[] = {
+    {"escape", kKeyEscape}, {"backspace", kKeyBackspace}, {"enter", kKeyEnter},
+    {"f12", kKeyF12},       {"space", kKeySpace},         {"hash", '#'},
+};
+
+struct ClockLine {
+    int32_t frame;
+    std::vector<uint32_t> values;
+};
 }  // namespace
 
 bool ScriptKeyCode(const std::string& name, int32_t* key) {
@@ -58,29 +74,42 @@ bool ScriptKeyCode(const std::string& name, int32_t* key) {
         rest = rest.substr(5);
     }
     int32_t code = 0;
-    if (rest == "escape") {
-        code = kKeyEscape;
-    } else if (rest == "backspace") {
-        code = kKeyBackspace;
-    } else if (rest == "enter") {
-        code = kKeyEnter;
-    } else if (rest == "f12") {
-        code = kKeyF12;
-    } else if (rest == "space") {
-        code = kKeySpace;
-    } else if (rest.size() == 1 && rest[0] > ' ' && rest[0] < 0x7F) {
+    bool named = false;
+    for (const NamedKey& k : kNamedKeys) {
+        if (rest == k.name) {
+            code = k.code;
+            named = true;
+        }
+    }
+    if (!named) {
         // A capital stands for the letter typed with Shift.
+        if (rest.size() != 1 || rest[0] <= ' ' || rest[0] >= 0x7F) return false;
         code = rest[0];
-    } else {
-        return false;
     }
     *key = code | ctrl;
     return true;
 }
 
+bool ScriptKeyName(int32_t key, std::string* name) {
+    std::string ctrl = (key & kKeyCtrl) ? "ctrl+" : "";
+    int32_t code = key & ~kKeyCtrl;
+    for (const NamedKey& k : kNamedKeys) {
+        if (code == k.code) {
+            *name = ctrl + k.name;
+            return true;
+        }
+    }
+    if (code <= ' ' || code >= 0x7F) return false;
+    *name = ctrl + std::string(1, (char)code);
+    return true;
+}
+
 bool Script::Parse(const char* text, std::string* error) {
     events.clear();
+    clockFrames.clear();
+    clockValues.clear();
     std::vector<ScriptEvent> parsed;
+    std::vector<ClockLine> clocks;
     int32_t lineNumber = 0;
     const char* p = text;
     while (*p) {
@@ -126,6 +155,23 @@ bool Script::Parse(const char* text, std::string* error) {
             e.verb = kScriptKey;
         } else if (verb == "wheel") {
             e.verb = kScriptWheel;
+        } else if (verb == "clock") {
+            ClockLine clock = {e.frame, {}};
+            for (size_t i = 2; i < w.size(); i++) {
+                long long ms;
+                if (!ParseNumber(w[i], &ms) || ms < 0 || ms > 0xFFFFFFFFLL) {
+                    clock.values.clear();
+                    break;
+                }
+                clock.values.push_back((uint32_t)ms);
+            }
+            if (clock.values.empty()) {
+                *error = LineError(lineNumber, "bad line: 'clock' takes one or more clock values, whole "
+                                               "milliseconds from 0 to 4294967295");
+                return false;
+            }
+            clocks.push_back(clock);
+            continue;
         } else {
             *error = LineError(lineNumber, "unknown verb '" + verb + "'");
             return false;
@@ -157,7 +203,7 @@ bool Script::Parse(const char* text, std::string* error) {
             }
             if (!ScriptKeyCode(w[2], &e.key)) {
                 *error = LineError(lineNumber, "unknown key '" + w[2] +
-                                                   "': expected escape, backspace, enter, f12, space or one "
+                                                   "': expected escape, backspace, enter, f12, space, hash or one "
                                                    "printable character, optionally after ctrl+");
                 return false;
             }
@@ -180,12 +226,23 @@ bool Script::Parse(const char* text, std::string* error) {
     }
     std::stable_sort(parsed.begin(), parsed.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(clocks.begin(), clocks.end(),
+                     [](const ClockLine& a, const ClockLine& b) { return a.frame < b.frame; });
+    for (const ClockLine& c : clocks) {
+        if (clockFrames.empty() || clockFrames.back().frame != c.frame) {
+            clockFrames.push_back(ScriptClock{c.frame, (uint32_t)clockValues.size(), 0});
+        }
+        clockFrames.back().count += (uint32_t)c.values.size();
+        clockValues.insert(clockValues.end(), c.values.begin(), c.values.end());
+    }
     events.swap(parsed);
     return true;
 }
 
 bool Script::Load(const char* path, std::string* error) {
     events.clear();
+    clockFrames.clear();
+    clockValues.clear();
     FILE* f = std::fopen(path, "rb");
     if (!f) {
         *error = std::string(path) + ": cannot open: " + std::strerror(errno);
@@ -222,6 +279,8 @@ int32_t Script::QuitFrame() const {
 void ScriptPlayer::Start(const Script* script, int32_t frames) {
     this->script = script;
     next = 0;
+    nextClock = 0;
+    clockReads = 0;
     frame = 0;
     int32_t quitFrame = script ? script->QuitFrame() : -1;
     lastFrame = frames >= 0 ? frames - 1 : -1;
@@ -232,6 +291,18 @@ void ScriptPlayer::Start(const Script* script, int32_t frames) {
 void ScriptPlayer::FrameDone() {
     if (frame == lastFrame) closePending = true;
     frame++;
+    clockReads = 0;
+}
+
+bool ScriptPlayer::TakeClockValue(uint32_t* value) {
+    if (!script) return false;
+    const std::vector<ScriptClock>& frames = script->ClockFrames();
+    while (nextClock < frames.size() && frames[nextClock].frame < frame) nextClock++;
+    if (nextClock >= frames.size() || frames[nextClock].frame != frame) return false;
+    const ScriptClock& c = frames[nextClock];
+    if (clockReads >= c.count) return false;
+    *value = script->ClockValues()[c.first + clockReads++];
+    return true;
 }
 
 bool ScriptPlayer::TakeMessage(PlatformMessage* out) {

@@ -3,7 +3,9 @@
 // count from 0. "tap" becomes a down at its frame and an up at the next.
 // "key NAME" presses a key (escape, backspace, enter, f12, space or one
 // printable character, a capital meaning Shift, each optionally after
-// "ctrl+"); "wheel up|down" turns the wheel a notch.
+// "ctrl+"); "wheel up|down" turns the wheel a notch. "clock MS..." gives the
+// values the frame's clock reads take, in order (a recorded session's clock);
+// the headless clock goes on from the last of them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +24,16 @@ struct ScriptEvent {
 
 // The key code of a script key name; false for a name the script format lacks.
 bool ScriptKeyCode(const std::string& name, int32_t* key);
+// The script name of a key code, the inverse of ScriptKeyCode; false for a
+// code no name stands for.
+bool ScriptKeyName(int32_t key, std::string* name);
+
+// The clock values one frame's reads take: values[first .. first + count).
+struct ScriptClock {
+    int32_t frame;
+    uint32_t first;
+    uint32_t count;
+};
 
 class Script {
 public:
@@ -34,9 +46,15 @@ public:
     const std::vector<ScriptEvent>& Events() const { return events; }
     // The earliest quit frame, or -1 when the script never quits.
     int32_t QuitFrame() const;
+    // The frames that have clock lines, ordered by frame, one entry a frame
+    // (a frame's lines are read one after the other in file order).
+    const std::vector<ScriptClock>& ClockFrames() const { return clockFrames; }
+    const std::vector<uint32_t>& ClockValues() const { return clockValues; }
 
 private:
     std::vector<ScriptEvent> events;
+    std::vector<ScriptClock> clockFrames;
+    std::vector<uint32_t> clockValues;
 };
 
 // Feeds a script to a backend as the frames go by, and decides when the run
@@ -50,6 +68,9 @@ public:
     bool TakeMessage(struct PlatformMessage* out);
     // Called after every frame.
     void FrameDone();
+    // The value the next clock read of the current frame takes from the
+    // script's clock lines; false when they list no more for this frame.
+    bool TakeClockValue(uint32_t* value);
     // Frames run so far, which is also the index of the frame to come.
     int32_t Frame() const { return frame; }
     // Writes every shot due at this frame: the presented portrait buffer
@@ -60,6 +81,8 @@ public:
 private:
     const Script* script = nullptr;
     size_t next = 0;
+    size_t nextClock = 0;       // the first clock entry not of an earlier frame
+    uint32_t clockReads = 0;    // values of this frame's entry already taken
     int32_t frame = 0;
     int32_t lastFrame = -1;   // close after this frame; -1: never
     bool closePending = false;

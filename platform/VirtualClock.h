@@ -8,6 +8,8 @@ public:
     uint32_t Ticks() const { return now; }
     void Sleep(uint32_t ms) { now += ms; }   // wraps like the real tick count
     void Reset() { now = 0; }
+    // A replayed session's clock reads: the clock goes on from there.
+    void Set(uint32_t ms) { now = ms; }
 
 private:
     uint32_t now = 0;

@@ -5,6 +5,12 @@ HeadlessBackend::HeadlessBackend(int32_t frames, const Script* script) {
     player.Start(script, frames);
 }
 
+uint32_t HeadlessBackend::Ticks() {
+    uint32_t recorded;
+    if (player.TakeClockValue(&recorded)) clock.Set(recorded);
+    return clock.Ticks();
+}
+
 void* HeadlessBackend::CreateWindow(uint32_t applicationId, const char* title) {
     (void)applicationId;
     (void)title;

@@ -1,5 +1,6 @@
 // The headless backend: no window, a virtual clock from 0, stylus events and
-// shots from a script, and an end after a given number of frames.
+// shots from a script (and a recorded session's clock values), and an end
+// after a given number of frames.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +14,8 @@ public:
     // script may be nullptr; it must outlive the backend.
     HeadlessBackend(int32_t frames, const Script* script);
 
-    uint32_t Ticks() override { return clock.Ticks(); }
+    // The virtual clock, except where the script's clock lines give a read its value.
+    uint32_t Ticks() override;
     void Sleep(uint32_t ms) override { clock.Sleep(ms); }
     void* CreateWindow(uint32_t applicationId, const char* title) override;
     void DestroyWindow(void* window) override;

@@ -69,7 +69,12 @@ WebBackend::~WebBackend() {
 }
 
 uint32_t WebBackend::Ticks() {
-    if (scripted) return clock.Ticks();
+    if (scripted) {
+        // As headless: a recorded session's clock lines set the clock.
+        uint32_t recorded;
+        if (player.TakeClockValue(&recorded)) clock.Set(recorded);
+        return clock.Ticks();
+    }
     uint32_t now = (uint32_t)(uint64_t)PageNow();
     return (int32_t)(clockFloor - now) > 0 ? clockFloor : now;
 }
