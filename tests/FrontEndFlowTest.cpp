@@ -223,7 +223,7 @@ TEST(FrontEndFlowTest, TheLastBridgePassedShowsTheLevelCompleteScreenThenTheTitl
     CopyData(dir);
     const int32_t last = 19;
     // The level is wider than the screen: it is built zoomed out.
-    std::vector<BeamStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", last, true);
+    std::vector<ReferenceStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", last, true);
     ASSERT_FALSE(strokes.empty());
 
     Script s;

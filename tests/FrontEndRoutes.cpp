@@ -1,15 +1,10 @@
 #include "tests/FrontEndRoutes.h"
 
 #include <cstring>
-#include <set>
 
 #include "files/FileReader.h"
 #include "files/TextTable.h"
 #include "game/Game.h"
-#include "graphics/Surface.h"
-#include "sim/Structure.h"
-#include "world/LevelState.h"
-#include "world/World.h"
 
 namespace routes {
 namespace {
@@ -33,64 +28,19 @@ int32_t GermanRow(const ScratchDirectory& dir) {
     return row;
 }
 
-// The strokes that build a level's reference structure, in an order in which
-// every stroke starts on a joint that already exists, at the level's start
-// view, zoomed out when asked; empty when the reference cannot be read.
-std::vector<BeamStroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pack, int32_t level,
-                                         bool zoomedOut) {
-    std::vector<BeamStroke> strokes;
-    Game* game = new Game;
-    std::vector<uint16_t> pixels(W * H);
-    game->surface->Setup(W, H, pixels.data(), 5, 6, 5);   // the view is centred on the real screen size
-    game->SetBaseDirectory(dir.Path("data").c_str());
-    game->levelState = new LevelState(game);
-    game->levelState->levelIndex = level;
-    World* world = new World(game, 0, pack);
-    if (zoomedOut) world->ZoomOut();   // as the player does before building: the view centres on the anchors
-    Structure& s = *world->structure;
-    uint32_t anchors = s.anchorCount;
-    char name[256];
-    World::StructureFileName(pack, level, name);
-    FileReader reader(nullptr);
-    bool read = reader.Open((kBuild + "/content/reference/" + name).c_str(), false) && s.Read(reader);
-    reader.Close();
-    if (read) {
-        std::set<uint32_t> built;
-        for (uint32_t i = 0; i < anchors; i++) built.insert(i);
-        std::vector<bool> done(s.beamCount, false);
-        for (bool progress = true; progress;) {
-            progress = false;
-            for (uint32_t b = 0; b < s.beamCount; b++) {
-                if (done[b]) continue;
-                uint32_t a = s.beams[b].jointA, c = s.beams[b].jointB;
-                if (!built.count(a) && built.count(c)) std::swap(a, c);
-                if (!built.count(a)) continue;
-                Vec2 p = world->WorldToScreen(s.joints[a].homePos), q = world->WorldToScreen(s.joints[c].homePos);
-                strokes.push_back({{p.x, p.y}, {q.x, q.y}, (int32_t)s.beams[b].material});
-                built.insert(c);
-                done[b] = true;
-                progress = true;
-            }
-        }
-        if (strokes.size() != s.beamCount) strokes.clear();
-    }
-    delete world;
-    delete game;
-    return strokes;
-}
-
-// A stroke's ends must reach the World: clear of the edge zones, which only
-// scroll (13 pixels), of the top bar's widgets (the tool buttons reach down
-// to y 32) and of the material box.
-bool ReachesTheWorld(Point p) {
-    bool edge = p.x < 13 || p.x >= W - 13 || p.y < 13 || p.y >= H - 13;
-    bool materialBox = p.x >= 275 - 2 && p.x < 275 + 32 + 2 && p.y >= 34 - 2 && p.y < 34 + 32 + 2;
-    return !edge && p.y >= 2 + 30 + 2 && !materialBox;
+std::vector<ReferenceStroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pack, int32_t level,
+                                              bool zoomedOut) {
+    ReferenceStrokeOptions options;
+    options.zoomedOut = zoomedOut;
+    ReferenceStrokePlan plan;
+    const std::string references = kBuild + "/content/reference";
+    MakeReferenceStrokes(dir.Path("data").c_str(), references.c_str(), pack, level, options, &plan);
+    return plan.strokes;
 }
 
 // Builds the strokes, stepping the material box to each stroke's material;
 // leaves the box on the material it started with.
-void Build(Script& script, const std::vector<BeamStroke>& strokes) {
+void Build(Script& script, const std::vector<ReferenceStroke>& strokes) {
     int32_t material = 0;
     auto select = [&](int32_t wanted) {
         while (material != wanted) {
@@ -98,7 +48,7 @@ void Build(Script& script, const std::vector<BeamStroke>& strokes) {
             material = (material + 1) % 3;
         }
     };
-    for (const BeamStroke& s : strokes) {
+    for (const ReferenceStroke& s : strokes) {
         EXPECT_TRUE(ReachesTheWorld(s.from) && ReachesTheWorld(s.to))
             << "(" << s.from.x << ", " << s.from.y << ") to (" << s.to.x << ", " << s.to.y << ")";
         select(s.material);
@@ -134,7 +84,7 @@ void Type(Script& script, const std::string& text) {
 
 
 Script SavedGameRoute(const ScratchDirectory& dir, bool firstStart) {
-    std::vector<BeamStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", 0);
+    std::vector<ReferenceStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", 0);
     EXPECT_GE(strokes.size(), 2u);
     if (strokes.size() < 2) return Script();
     strokes.resize(2);

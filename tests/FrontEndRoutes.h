@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ReferenceStrokes.h"
 #include "tests/ScratchDirectory.h"
 
 namespace routes {
@@ -21,9 +22,7 @@ const int32_t kGerman = 6;        // the language index of German
 const int32_t kLargeHalf = 16 / 2;
 const int32_t kOutlinedHalf = 18 / 2;
 
-struct Point {
-    int32_t x, y;
-};
+using ::Point;   // landscape surface pixels, the points the reference strokes are in
 
 // ---- Places on the screens, each from its widget's anchor, size and alignment.
 
@@ -130,29 +129,18 @@ private:
     std::string text;
 };
 
-struct BeamStroke {
-    Point from, to;
-    int32_t material;
-};
-
 // The row of German in the language list: the languages whose files the data
 // holds, in ascending index order.
 int32_t GermanRow(const ScratchDirectory& dir);
 
-// The strokes that build a level's reference structure, in an order in which
-// every stroke starts on a joint that already exists, at the level's start
-// view, zoomed out when asked; empty when the reference cannot be read.
-std::vector<BeamStroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pack, int32_t level,
-                                         bool zoomedOut = false);
-
-// A stroke's ends must reach the World: clear of the edge zones, which only
-// scroll (13 pixels), of the top bar's widgets (the tool buttons reach down
-// to y 32) and of the material box.
-bool ReachesTheWorld(Point p);
+// MakeReferenceStrokes with dir's data and the build's reference structures;
+// empty when the reference cannot be read.
+std::vector<ReferenceStroke> ReferenceStrokes(const ScratchDirectory& dir, const char* pack, int32_t level,
+                                              bool zoomedOut = false);
 
 // Builds the strokes, stepping the material box to each stroke's material;
 // leaves the box on the material it started with.
-void Build(Script& script, const std::vector<BeamStroke>& strokes);
+void Build(Script& script, const std::vector<ReferenceStroke>& strokes);
 
 // Types text on the keyboard's capitals and digits; the capitals are showing.
 void Type(Script& script, const std::string& text);

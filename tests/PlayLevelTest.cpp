@@ -29,7 +29,7 @@ int RunGame(const ScratchDirectory& dir, const std::string& arguments) {
 TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     ScratchDirectory dir;
     std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
-    std::vector<routes::BeamStroke> strokes = routes::ReferenceStrokes(dir, "Bridges.exp", 0);
+    std::vector<ReferenceStroke> strokes = routes::ReferenceStrokes(dir, "Bridges.exp", 0);
     ASSERT_FALSE(strokes.empty());
 
     // The briefing's start label is right-aligned at (296, 186); the material
@@ -44,7 +44,7 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     line("tap 280 194");
     frame += 3;
     int32_t material = 0;
-    for (const routes::BeamStroke& s : strokes) {
+    for (const ReferenceStroke& s : strokes) {
         while (material != s.material) {
             line("tap 291 50");
             frame += 3;

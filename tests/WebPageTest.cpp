@@ -188,7 +188,7 @@ TEST(WebPageTest, ABridgeBuiltAndTestedToItsResultLooksAsOnTheDesktop) {
     SKIP_WITHOUT_PAGE();
     ScratchDirectory desktop, page;
     CopyData(desktop);
-    std::vector<BeamStroke> strokes = ReferenceStrokes(desktop, "Bridges.exp", 0);
+    std::vector<ReferenceStroke> strokes = ReferenceStrokes(desktop, "Bridges.exp", 0);
     ASSERT_FALSE(strokes.empty());
     Script s;
     s.Shot("briefing.png");

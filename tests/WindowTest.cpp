@@ -93,7 +93,7 @@ const char* const kShots[] = {"menu.png", "gamemode.png", "slots.png"};
 // Through the options (music up) into the first bridge level, two beams built
 // with drags, saved into slot 3 from the pause menu, and out through the
 // title's exit button. The saved game holds the beams the drags made.
-Route FrontEndAndLevel(const std::vector<BeamStroke>& strokes) {
+Route FrontEndAndLevel(const std::vector<ReferenceStroke>& strokes) {
     Route r;
     r.Click(kIntroBackdrop);   // the intro's backdrop (the title's picture, if the intro already ended)
     r.Click(kTitleMenu);
@@ -106,7 +106,7 @@ Route FrontEndAndLevel(const std::vector<BeamStroke>& strokes) {
     r.Shot("gamemode.png");
     r.Click(kBridgesRow);
     r.Click(kBriefingStart);
-    for (const BeamStroke& s : strokes) r.Drag(s.from, s.to);
+    for (const ReferenceStroke& s : strokes) r.Drag(s.from, s.to);
     r.Click(kGameMenu);
     r.Click(kPauseSave);
     r.Shot("slots.png");
@@ -128,7 +128,7 @@ TEST_P(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDo) {
     }
     ScratchDirectory dir;
     std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
-    std::vector<BeamStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", 0);
+    std::vector<ReferenceStroke> strokes = ReferenceStrokes(dir, "Bridges.exp", 0);
     ASSERT_GE(strokes.size(), 2u);
     strokes.resize(2);
     Route route = FrontEndAndLevel(strokes);

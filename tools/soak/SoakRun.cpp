@@ -31,7 +31,7 @@ void SoakRun::DestroyWindow(void* window) {
     if (window == this) windowOpen = false;
 }
 
-void SoakRun::Stylus(PlatformMessageKind kind, SoakPoint p, int32_t at) {
+void SoakRun::Stylus(PlatformMessageKind kind, Point p, int32_t at) {
     Timed t = {at, PlatformMessage{}};
     t.message.kind = kind;
     LandscapeToPortraitPoint(p.x, p.y, &t.message.x, &t.message.y);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Point.h"
 #include "platform/Backend.h"
 #include "platform/VirtualClock.h"
-#include "tools/soak/SoakStrokes.h"
 
 struct SoakStep {
     enum Kind : uint8_t {
@@ -22,7 +22,7 @@ struct SoakStep {
         kQuit,            // the system's close request
     };
     Kind kind;
-    SoakPoint a, b;
+    Point a, b;
     int32_t frames;       // wait, await: how many
     std::string name;     // mark: what the figures are called
     int32_t level;        // the level the step belongs to
@@ -66,7 +66,7 @@ private:
         int32_t frame;
         PlatformMessage message;
     };
-    void Stylus(PlatformMessageKind kind, SoakPoint p, int32_t at);
+    void Stylus(PlatformMessageKind kind, Point p, int32_t at);
     // Runs steps until one leaves frames to wait.
     void Advance();
     bool BriefingShowing() const;

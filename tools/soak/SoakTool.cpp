@@ -18,12 +18,12 @@
 
 #include "base/Heap.h"
 #include "game/GameShell.h"
+#include "game/ReferenceStrokes.h"
 #include "platform/Backend.h"
 #include "platform/InstallPath.h"
 #include "platform/UserDir.h"
 #include "tools/Tools.h"
 #include "tools/soak/SoakRun.h"
-#include "tools/soak/SoakStrokes.h"
 
 namespace {
 const char kSoakUsage[] =
@@ -52,21 +52,21 @@ const char* const kAllPacks[] = {"Bridges.exp", "Towers.exp", "Suspension.exp"};
 const int32_t kMostLevels = 20;
 
 // Places on the in-game screen, from the widgets' anchors and sizes.
-const SoakPoint kBriefingStart = {296 - 2, 186 + 16 / 2};   // large-font label ending at (296, 186)
-const SoakPoint kMenuButton = {2 + 16 / 2, 2 + 16 / 2};
-const SoakPoint kZoomOut = {38 + 16 / 2, 2 + 16 / 2};
-const SoakPoint kTestButton = {100, 2 + 22 / 2};            // the stop button takes its place in a test
-const SoakPoint kMaterialBox = {275 + 32 / 2, 34 + 32 / 2};
-const SoakPoint kUndoButton = {276 + 30 / 2, 2 + 30 / 2};
-const SoakPoint kPauseLoad = {320 >> 1, 80 + 16 / 2};
-const SoakPoint kPauseSave = {320 >> 1, 100 + 16 / 2};
-const SoakPoint kPauseLeave = {320 >> 1, 140 + 16 / 2};
-const SoakPoint kSlotOne = {80 + 160 / 2, 40 + 28 / 2};
-const SoakPoint kNextLevel = {160 - 2, 166 + 16 / 2};          // the result panel's label ending at (160, 166)
+const Point kBriefingStart = {296 - 2, 186 + 16 / 2};   // large-font label ending at (296, 186)
+const Point kMenuButton = {2 + 16 / 2, 2 + 16 / 2};
+const Point kZoomOut = {38 + 16 / 2, 2 + 16 / 2};
+const Point kTestButton = {100, 2 + 22 / 2};            // the stop button takes its place in a test
+const Point kMaterialBox = {275 + 32 / 2, 34 + 32 / 2};
+const Point kUndoButton = {276 + 30 / 2, 2 + 30 / 2};
+const Point kPauseLoad = {320 >> 1, 80 + 16 / 2};
+const Point kPauseSave = {320 >> 1, 100 + 16 / 2};
+const Point kPauseLeave = {320 >> 1, 140 + 16 / 2};
+const Point kSlotOne = {80 + 160 / 2, 40 + 28 / 2};
+const Point kNextLevel = {160 - 2, 166 + 16 / 2};          // the result panel's label ending at (160, 166)
 // Title and main menu.
-const SoakPoint kTitleMenu = {(320 - 1) - 100, (240 - 1) - 60 + 22 / 2};
-const SoakPoint kMenuLoad = {80, 80 + 18 / 2};
-const SoakPoint kCompleteButton = {(320 - 1) - 100, (240 - 1) - 24 + 22 / 2};
+const Point kTitleMenu = {(320 - 1) - 100, (240 - 1) - 60 + 22 / 2};
+const Point kMenuLoad = {80, 80 + 18 / 2};
+const Point kCompleteButton = {(320 - 1) - 100, (240 - 1) - 24 + 22 / 2};
 
 const int32_t kPassFrames = 1500;   // a train crosses within 30 seconds; a tower is judged after 250 frames
 
@@ -136,8 +136,8 @@ class Steps {
 public:
     explicit Steps(std::vector<SoakStep>* out) : out(out) {}
     void Level(int32_t l) { level = l; }
-    void Tap(SoakPoint p) { Add({SoakStep::kTap, p, {}, 0, "", 0}); }
-    void Stroke(const SoakStroke& s) { Add({SoakStep::kStroke, s.from, s.to, 0, "", 0}); }
+    void Tap(Point p) { Add({SoakStep::kTap, p, {}, 0, "", 0}); }
+    void Stroke(const ReferenceStroke& s) { Add({SoakStep::kStroke, s.from, s.to, 0, "", 0}); }
     void Wait(int32_t frames) { Add({SoakStep::kWait, {}, {}, frames, "", 0}); }
     void Mark(const char* name) { Add({SoakStep::kMark, {}, {}, 0, name, 0}); }
     void CloseBriefing() { Add({SoakStep::kCloseBriefing, kBriefingStart, {}, 0, "", 0}); }
@@ -155,7 +155,7 @@ private:
 
 // The strokes from..to, stepping the material box from material to each
 // stroke's material, and back at the end.
-void Build(Steps& steps, const std::vector<SoakStroke>& strokes, size_t from, size_t to, int32_t start) {
+void Build(Steps& steps, const std::vector<ReferenceStroke>& strokes, size_t from, size_t to, int32_t start) {
     int32_t material = start;
     auto select = [&](int32_t wanted) {
         while (material != wanted) {
@@ -170,11 +170,21 @@ void Build(Steps& steps, const std::vector<SoakStroke>& strokes, size_t from, si
     select(start);
 }
 
+// The material the box shows once the level has loaded with the box on
+// current: as the World does on a level's load, the first the level allows,
+// looking upward from current.
+int32_t StartMaterial(const ReferenceStrokePlan& plan, int32_t current) {
+    for (int32_t i = 0; i < 3; i++) {
+        if (plan.beamLimits[current] == 0) current = (current + 1) % 3;
+    }
+    return current;
+}
+
 // One level from its briefing to the next level's briefing (or, after the
 // pack's last level, the level complete screen). The level loads with the
 // material box on *material; left on the material the next level loads with.
-void LevelSteps(Steps& steps, const SoakLevelPlan& plan, int32_t testFrames, int32_t* material) {
-    const std::vector<SoakStroke>& strokes = plan.strokes;
+void LevelSteps(Steps& steps, const ReferenceStrokePlan& plan, int32_t testFrames, int32_t* material) {
+    const std::vector<ReferenceStroke>& strokes = plan.strokes;
     int32_t start = StartMaterial(plan, *material);
     size_t undone = std::min<size_t>(kUndoDepth, std::max<size_t>(1, strokes.size() / 3));
     steps.Wait(3);
@@ -256,13 +266,13 @@ std::string Figures(const std::vector<uint32_t>& v) {
 // One game session from level first to the pack's end, or to the first level
 // that does not pass; returns the level to start the next session at.
 int32_t SoakSession(const SoakOptions& o, const char* pack, int32_t first, PackFigures* figures, bool* ok) {
-    std::vector<SoakLevelPlan> plans;
+    std::vector<ReferenceStrokePlan> plans;
     std::vector<SoakStep> list;
     Steps steps(&list);
     int32_t last = first;
     int32_t material = 0;   // a new World's
     for (int32_t level = first; level < o.levels; level++) {
-        SoakLevelPlan plan;
+        ReferenceStrokePlan plan;
         std::string why;
         if (!PlanReferenceStrokes(o.data, o.reference, pack, level, &plan, &why)) {
             std::printf("%s %d: FAILED %s\n", pack, level, why.c_str());

@@ -1,12 +1,13 @@
-#include "tools/soak/SoakStrokes.h"
+#include "game/ReferenceStrokes.h"
 
-#include <cstring>
 #include <set>
+#include <utility>
 
 #include "files/FileReader.h"
 #include "game/Game.h"
 #include "graphics/Surface.h"
 #include "sim/Structure.h"
+#include "world/GamePacks.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
 #include "world/World.h"
@@ -14,30 +15,33 @@
 namespace {
 const int32_t W = 320, H = 240;
 
-// Clear of the edge zones (13 pixels, they only scroll), of the top bar's
-// widgets (down to y 32) and of the material box at (275, 34), 32 x 32.
-bool ReachesTheWorld(SoakPoint p) {
-    bool edge = p.x < 13 || p.x >= W - 13 || p.y < 13 || p.y >= H - 13;
-    bool materialBox = p.x >= 275 - 2 && p.x < 275 + 32 + 2 && p.y >= 34 - 2 && p.y < 34 + 32 + 2;
-    return !edge && p.y >= 2 + 30 + 2 && !materialBox;
+std::string ReferencePath(const char* referenceDir, const char* pack, int32_t level) {
+    char name[256];
+    World::StructureFileName(pack, level, name);
+    return std::string(referenceDir) + "/" + name;
 }
+}  // namespace
 
-bool StrokesFor(const char* dataDir, const std::string& reference, const char* pack, int32_t level, bool zoomedOut,
-                std::vector<SoakStroke>* out, int32_t* beamLimits) {
-    out->clear();
+bool MakeReferenceStrokes(const char* dataDir, const char* referenceDir, const char* pack, int32_t level,
+                          const ReferenceStrokeOptions& options, ReferenceStrokePlan* out) {
+    out->strokes.clear();
+    out->zoomedOut = options.zoomedOut;
     Game* game = new Game;
     std::vector<uint16_t> pixels(W * H);
     game->surface->Setup(W, H, pixels.data(), 5, 6, 5);   // the view is centred on the real screen size
     game->SetBaseDirectory(dataDir);
     game->levelState = new LevelState(game);
     game->levelState->levelIndex = level;
-    World* world = new World(game, std::strcmp(pack, "Towers.exp") == 0 ? 1 : 0, pack);
-    if (zoomedOut) world->ZoomOut();
-    for (int32_t m = 0; m < 3; m++) beamLimits[m] = world->map->beamLimits[m];
+    int32_t mode = 0;
+    ModeOfPack(pack, &mode);
+    World* world = new World(game, mode, pack);
+    if (options.zoomedOut) world->ZoomOut();
+    for (int32_t m = 0; m < 3; m++) out->beamLimits[m] = world->map->beamLimits[m];
     Structure& s = *world->structure;
+    // The level's own anchors, counted before the reference takes the structure's place.
     uint32_t anchors = s.anchorCount;
     FileReader reader(nullptr);
-    bool read = reader.Open(reference.c_str(), false) && s.Read(reader);
+    bool read = reader.Open(ReferencePath(referenceDir, pack, level).c_str(), false) && s.Read(reader);
     reader.Close();
     if (read) {
         std::set<uint32_t> built;
@@ -51,48 +55,45 @@ bool StrokesFor(const char* dataDir, const std::string& reference, const char* p
                 if (!built.count(a) && built.count(c)) std::swap(a, c);
                 if (!built.count(a)) continue;
                 Vec2 p = world->WorldToScreen(s.joints[a].homePos), q = world->WorldToScreen(s.joints[c].homePos);
-                out->push_back({{p.x, p.y}, {q.x, q.y}, (int32_t)s.beams[b].material});
+                out->strokes.push_back({p, q, (int32_t)s.beams[b].material});
                 built.insert(c);
                 done[b] = true;
                 progress = true;
             }
         }
-        if (out->size() != s.beamCount) read = false;
+        if (out->strokes.size() != s.beamCount) read = false;
     }
+    if (!read) out->strokes.clear();
     delete world;
     delete game;
     return read;
 }
 
-bool AllReach(const std::vector<SoakStroke>& strokes) {
-    for (const SoakStroke& s : strokes) {
+bool ReachesTheWorld(Point p) {
+    bool edge = p.x < 13 || p.x >= W - 13 || p.y < 13 || p.y >= H - 13;
+    bool materialBox = p.x >= 275 - 2 && p.x < 275 + 32 + 2 && p.y >= 34 - 2 && p.y < 34 + 32 + 2;
+    return !edge && p.y >= 2 + 30 + 2 && !materialBox;
+}
+
+bool AllReachTheWorld(const std::vector<ReferenceStroke>& strokes) {
+    for (const ReferenceStroke& s : strokes) {
         if (!ReachesTheWorld(s.from) || !ReachesTheWorld(s.to)) return false;
     }
     return true;
 }
-}  // namespace
 
 bool PlanReferenceStrokes(const char* dataDir, const char* referenceDir, const char* pack, int32_t level,
-                          SoakLevelPlan* plan, std::string* why) {
-    char name[256];
-    World::StructureFileName(pack, level, name);
-    std::string reference = std::string(referenceDir) + "/" + name;
+                          ReferenceStrokePlan* plan, std::string* why) {
+    std::string reference = ReferencePath(referenceDir, pack, level);
     for (bool zoomedOut : {false, true}) {
-        if (!StrokesFor(dataDir, reference, pack, level, zoomedOut, &plan->strokes, plan->beamLimits)) {
+        ReferenceStrokeOptions options;
+        options.zoomedOut = zoomedOut;
+        if (!MakeReferenceStrokes(dataDir, referenceDir, pack, level, options, plan)) {
             *why = "cannot read the reference '" + reference + "'";
             return false;
         }
-        plan->zoomedOut = zoomedOut;
-        if (AllReach(plan->strokes)) return true;
+        if (AllReachTheWorld(plan->strokes)) return true;
     }
     *why = "the reference '" + reference + "' has a joint off the World in both views";
     return false;
-}
-
-int32_t StartMaterial(const SoakLevelPlan& plan, int32_t current) {
-    // As the World does on a level's load.
-    for (int32_t i = 0; i < 3; i++) {
-        if (plan.beamLimits[current] == 0) current = (current + 1) % 3;
-    }
-    return current;
 }
