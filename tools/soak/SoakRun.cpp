@@ -10,6 +10,7 @@
 #include "screens/ingame/TowerScreen.h"
 #include "sim/Structure.h"
 #include "world/Train.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 
 namespace {
@@ -70,12 +71,11 @@ bool SoakRun::BriefingShowing() const {
 
 bool SoakRun::ResultPassed() const {
     World* world = gGame ? gGame->world : nullptr;
-    if (!world || !world->screen) return false;
-    if (world->mode == 1) {
-        TowerScreen* screen = static_cast<TowerScreen*>(world->screen);
-        return screen->resultShown && world->IsSimulating() && screen->TargetReached();
-    }
-    return static_cast<BridgeScreen*>(world->screen)->resultShown && world->train && world->train->HasPassed();
+    if (!world || !world->screen || !world->run) return false;
+    // The panel is up and the run's verdict is a pass.
+    const bool shown = world->mode == 1 ? static_cast<TowerScreen*>(world->screen)->resultShown != 0
+                                        : static_cast<BridgeScreen*>(world->screen)->resultShown != 0;
+    return shown && world->run->Judge().state == RunState::kPassed;
 }
 
 void SoakRun::Advance() {
