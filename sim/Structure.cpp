@@ -146,6 +146,19 @@ void Structure::MoveJoint(int32_t index, Vec2 p) {
     j.displayPos = j.homePos = j.pos = j.forcePos = p;
 }
 
+void Structure::OrderBeamEndsAt(int32_t joint) {
+    for (uint32_t i = 0; i < beamCount; ++i) {
+        Beam& beam = beams[i];
+        if (beam.jointA != (uint32_t)joint && beam.jointB != (uint32_t)joint) continue;
+        if (beam.jointA >= jointCount || beam.jointB >= jointCount) continue;
+        if (EndsInOrder(joints[beam.jointA].homePos, joints[beam.jointB].homePos)) continue;
+        const uint32_t first = beam.jointB;
+        beam.jointB = beam.jointA;
+        beam.jointA = first;
+        BeamsChanged();
+    }
+}
+
 void Structure::RemoveBeam(int32_t index) {
     if (index < 0 || (uint32_t)index >= beamCount) return;
     for (uint32_t i = (uint32_t)index; i + 1 < beamCount; ++i) beams[i] = beams[i + 1];

@@ -75,6 +75,16 @@ public:
     int32_t AddJoint(Vec2 p);
     bool AddBeam(int32_t a, int32_t b, int32_t material);
     void MoveJoint(int32_t index, Vec2 p);
+    // The one order a drawn beam keeps its ends in, whichever way its stroke
+    // went: the end further left first, on equal x the higher one (smaller y).
+    // The step's rounding is not symmetric in the two ends, so without it
+    // the same drawing could pass one way and fail the other.
+    static bool EndsInOrder(Vec2 first, Vec2 second) {
+        return first.x < second.x || (first.x == second.x && first.y <= second.y);
+    }
+    // Restores that order for every beam ending at a joint that moved; the
+    // caller updates the rest lengths after it.
+    void OrderBeamEndsAt(int32_t joint);
     void RemoveBeam(int32_t index);
     // Anchors and indices outside the table are left alone.
     void RemoveJoint(int32_t index);

@@ -148,9 +148,10 @@ TEST_F(EditingTest, BeamLengthIsMeasuredAgainstTheMaterialMaximum) {
         uint32_t sounds = t.game->effectRequests[0];
         Build(kJ1, end, c.material);
         if (c.placed) {
+            // Drawn leftwards from the bank: the new joint, further left, is the first end.
             ASSERT_EQ(s->beamCount, 1u);
-            EXPECT_EQ(s->beams[0].jointA, 1u);
-            EXPECT_EQ(s->beams[0].jointB, 3u);
+            EXPECT_EQ(s->beams[0].jointA, 3u);
+            EXPECT_EQ(s->beams[0].jointB, 1u);
             EXPECT_EQ(s->beams[0].material, (uint32_t)c.material);
             EXPECT_EQ(Home(3).x, end.x);
             EXPECT_EQ(Home(3).y, end.y);
@@ -199,11 +200,42 @@ TEST_F(EditingTest, TheReleasePointDecidesWhereTheBeamEnds) {
             EXPECT_EQ(stub->refreshes, refreshes);
             continue;
         }
+        // Every release here lies left of A, so the joint released on is the first end.
         ASSERT_EQ(s->beamCount, 2u);
-        EXPECT_EQ(s->beams[1].jointA, 3u);
+        EXPECT_EQ(s->beams[1].jointB, 3u);
         EXPECT_EQ(s->jointCount, c.end == kNewJoint ? 5u : 4u);
-        EXPECT_EQ(s->beams[1].jointB, c.end == kNewJoint ? 4u : (uint32_t)c.end);
+        EXPECT_EQ(s->beams[1].jointA, c.end == kNewJoint ? 4u : (uint32_t)c.end);
         EXPECT_EQ(Held(), 2);
+    }
+}
+
+// The step's rounding is not symmetric in a beam's two ends, so a beam keeps
+// one order whichever way it was drawn: the end further left first, on equal
+// x the higher one. Its rest length is then the same both ways too.
+TEST_F(EditingTest, ABeamKeepsOneOrderOfItsEndsWhicheverWayItIsDrawn) {
+    struct Case {
+        const char* name;
+        Px p, q;   // two free joints, each joined to the left bank; p is the one that goes first
+    };
+    const Case cases[] = {
+        {"q to the right of p", {116, 180}, {124, 200}},
+        {"q below p on the same column", {124, 180}, {124, 200}},
+    };
+    for (const Case& c : cases) {
+        for (bool fromP : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fromP ? ", drawn from p" : ", drawn from q"));
+            ASSERT_NE(Start(), nullptr);
+            Build(kJ0, c.p);
+            Build(kJ0, c.q);
+            ASSERT_EQ(s->jointCount, 5u);
+            if (fromP) Build(c.p, c.q);
+            else Build(c.q, c.p);
+            ASSERT_EQ(s->beamCount, 3u);
+            EXPECT_EQ(s->beams[2].jointA, 3u);
+            EXPECT_EQ(s->beams[2].jointB, 4u);
+            Vec2 d = {(((c.p.x - c.q.x) << 9) + 4) >> 4, (((c.p.y - c.q.y) << 9) + 4) >> 4};
+            EXPECT_EQ(s->beams[2].restLength, MathTables::FloatLength(d.x, d.y));
+        }
     }
 }
 
@@ -398,6 +430,8 @@ TEST_F(EditingTest, TheMoveToolDragsFreeJointsOnly) {
     const Case cases[] = {
         {"A to open ground, snapped", a, {129, 185}, 3, {128, 184}, 1},
         {"A to 7 px from the bank", a, {111, 200}, 3, {112, 200}, 1},
+        {"A past the bank to its left: the beam's ends change places", a, {88, 184}, 3, {88, 184}, 1},
+        {"A straight above the bank: the higher end first", a, {104, 180}, 3, {104, 180}, 1},
         {"an anchor stays", kJ0, {104, 180}, -1, a, 1},
         {"A refused 5 px from an anchor, joined to it on release", a, {104, 220}, 3, a, 2},
     };
@@ -409,8 +443,13 @@ TEST_F(EditingTest, TheMoveToolDragsFreeJointsOnly) {
         t.game->StylusDown(At(c.start));
         EXPECT_EQ(w->selectedJoint, c.selected);
         t.game->StylusMove(At(c.drag));
-        // The beam to the bank takes its new length as the joint moves.
-        Vec2 d = {(((kJ0.x - c.home.x) << 9) + 4) >> 4, (((kJ0.y - c.home.y) << 9) + 4) >> 4};
+        // The beam to the bank keeps its ends in order (further left first,
+        // on equal x the higher) and takes its new length as the joint moves.
+        const bool aFirst = c.home.x < kJ0.x || (c.home.x == kJ0.x && c.home.y < kJ0.y);
+        EXPECT_EQ(s->beams[0].jointA, aFirst ? 3u : 0u);
+        EXPECT_EQ(s->beams[0].jointB, aFirst ? 0u : 3u);
+        const Px first = aFirst ? c.home : kJ0, second = aFirst ? kJ0 : c.home;
+        Vec2 d = {(((first.x - second.x) << 9) + 4) >> 4, (((first.y - second.y) << 9) + 4) >> 4};
         EXPECT_EQ(s->beams[0].restLength, MathTables::FloatLength(d.x, d.y));
         t.game->StylusUp(At(c.drag));
 
@@ -422,8 +461,9 @@ TEST_F(EditingTest, TheMoveToolDragsFreeJointsOnly) {
         // A move is not undoable; only a beam it ends in is.
         EXPECT_EQ(Held(), (int32_t)c.beams);
         if (c.beams == 2) {
-            EXPECT_EQ(s->beams[1].jointA, 3u);
-            EXPECT_EQ(s->beams[1].jointB, 2u);
+            // The anchor below, further left, is the first end.
+            EXPECT_EQ(s->beams[1].jointA, 2u);
+            EXPECT_EQ(s->beams[1].jointB, 3u);
         }
     }
 }

@@ -63,6 +63,7 @@ bool World::StylusMove(Vec2 s) {
     pointer = ScreenToWorld(s);
     if (tool == kToolMove && selectedJoint >= 0 && structure && CanMoveJoint(selectedJoint, pointer)) {
         structure->MoveJoint(selectedJoint, pointer);
+        structure->OrderBeamEndsAt(selectedJoint);
         structure->UpdateRestLengths();
     }
     return true;
@@ -78,7 +79,12 @@ bool World::StylusUp(Vec2) {
             PushUndo();
             int32_t end = structure->FindJoint(pointer);
             if (end == -1) end = structure->AddJoint(pointer);
-            if (structure->AddBeam(selectedJoint, end, material)) {
+            int32_t first = selectedJoint, second = end;
+            if (end >= 0 && !Structure::EndsInOrder(structure->joints[first].homePos, structure->joints[second].homePos)) {
+                first = end;
+                second = selectedJoint;
+            }
+            if (structure->AddBeam(first, second, material)) {
                 if (application) application->PlayEffect(kConstructionEffect);
                 if (screen) screen->Refresh();
             } else {
