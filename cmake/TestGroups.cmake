@@ -14,7 +14,7 @@ set(TEST_GROUP_world World WorldObject Map LevelDrawing StructureDrawing LevelPa
     Editing)
 set(TEST_GROUP_screens GameModeScreen InGameScreen IntroScreen LanguageScreen LevelSelectScreen
     MainMenu NameEntryScreen SlotsScreen TitleScreen ScreenSequence PlayLevel FrontEndFlow)
-set(TEST_GROUP_game Game Shell)
+set(TEST_GROUP_game Game Shell StrokeVerdict)
 set(TEST_GROUP_tools ContactSheetTool ImageTools LevelsTool UnwadTool VerifyTool WadTool
     ArtSprites ArtUi DataPipeline)
 set(TEST_GROUP_fuzz FuzzRegression)

@@ -52,7 +52,7 @@ bool MakeReferenceStrokes(const char* dataDir, const char* referenceDir, const c
             for (uint32_t b = 0; b < s.beamCount; b++) {
                 if (done[b]) continue;
                 uint32_t a = s.beams[b].jointA, c = s.beams[b].jointB;
-                if (!built.count(a) && built.count(c)) std::swap(a, c);
+                if (options.reversed ? built.count(c) != 0 : !built.count(a) && built.count(c)) std::swap(a, c);
                 if (!built.count(a)) continue;
                 Vec2 p = world->WorldToScreen(s.joints[a].homePos), q = world->WorldToScreen(s.joints[c].homePos);
                 out->strokes.push_back({p, q, (int32_t)s.beams[b].material});
@@ -83,11 +83,12 @@ bool AllReachTheWorld(const std::vector<ReferenceStroke>& strokes) {
 }
 
 bool PlanReferenceStrokes(const char* dataDir, const char* referenceDir, const char* pack, int32_t level,
-                          ReferenceStrokePlan* plan, std::string* why) {
+                          ReferenceStrokePlan* plan, std::string* why, bool reversed) {
     std::string reference = ReferencePath(referenceDir, pack, level);
     for (bool zoomedOut : {false, true}) {
         ReferenceStrokeOptions options;
         options.zoomedOut = zoomedOut;
+        options.reversed = reversed;
         if (!MakeReferenceStrokes(dataDir, referenceDir, pack, level, options, plan)) {
             *why = "cannot read the reference '" + reference + "'";
             return false;

@@ -20,6 +20,9 @@ struct ReferenceStrokeOptions {
     // For the view after one zoom-out, as a player does first on a level wider
     // than the screen (the view then centres on the anchors).
     bool zoomedOut = false;
+    // Each beam drawn from its second end (jointB) whenever that end is built
+    // already, else from its first; the plain plan prefers the first end.
+    bool reversed = false;
 };
 
 struct ReferenceStrokePlan {
@@ -46,4 +49,4 @@ bool AllReachTheWorld(const std::vector<ReferenceStroke>& strokes);
 // the view after one zoom-out. False, with why, when the reference cannot be
 // read or some stroke end is off the World in both views.
 bool PlanReferenceStrokes(const char* dataDir, const char* referenceDir, const char* pack, int32_t level,
-                          ReferenceStrokePlan* plan, std::string* why);
+                          ReferenceStrokePlan* plan, std::string* why, bool reversed = false);
