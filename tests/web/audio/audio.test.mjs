@@ -122,7 +122,12 @@ function makeWav({ code = 1, channels = 1, bits = 16, sampleRate = rate, values,
 
 // ---- the page ----
 
-let server, browser, origin;
+// One browser and one tab serve every test: each test navigates the tab to
+// the harness afresh, so it starts with a new document, a new module and a
+// new device, as a new tab would, without a tab's start-up every time. The
+// server forbids caching, so nothing one test fetched is served to another.
+let server, browser, origin, page;
+let seen = { errors: [], console: [] };   // the current document's
 
 before(async () => {
   server = http.createServer((request, response) => {
@@ -130,12 +135,17 @@ before(async () => {
     const file = path.join(site, name);
     if (!name || !fs.existsSync(file)) { response.writeHead(404); response.end(); return; }
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ogg': 'audio/ogg' };
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] ?? 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
     response.end(fs.readFileSync(file));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await launch();
+  page = await browser.newPage();
+  page.on('pageerror', (e) => seen.errors.push(String(e)));
+  page.on('console', (m) => seen.console.push(m.text()));
+  await page.addInitScript(contextScript);
 });
 
 after(async () => {
@@ -150,12 +160,16 @@ function launch() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', args });
 }
 
-// Installed before the harness starts: which AudioContext the page has.
+// Installed before the harness starts, from the page's query
+// (?context=KIND&seconds=S): which AudioContext the page has.
 //   offline: each context is an OfflineAudioContext of `seconds`, kept in
 //            window.contexts, so that what was played can be rendered.
 //   real:    the browser's own, kept in window.contexts; held: suspended.
 //   none:    no Web Audio at all.   throws: its constructor throws.
-function contextScript({ kind, seconds }) {
+function contextScript() {
+  const query = new URLSearchParams(location.search);
+  if (!query.has('context')) return;
+  const kind = query.get('context'), seconds = Number(query.get('seconds'));
   window.contexts = [];
   if (kind === 'offline') {
     window.AudioContext = function () {
@@ -178,23 +192,23 @@ function contextScript({ kind, seconds }) {
   }
 }
 
-// A page with the harness started: Wad.dat handed over, the device opened
-// and everything loaded. `errors` collects uncaught exceptions, `console`
-// the console's lines.
+// The harness started in a new document: Wad.dat handed over, the device
+// opened and everything loaded. `errors` collects this document's uncaught
+// exceptions, `console` its console's lines.
 // holdMusic: the rendering's response waits until release() is called, so
 // what the game does before it arrives is seen however fast the machine is.
-async function openHarness(context, { openAndLoad = true, holdMusic = false } = {}) {
-  const page = await browser.newPage();
+async function openHarness({ kind, seconds }, { openAndLoad = true, holdMusic = false } = {}) {
+  // A hold left by the test before goes with its document.
+  await page.unrouteAll({ behavior: 'ignoreErrors' });
   const errors = [], console = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => console.push(m.text()));
+  seen = { errors, console };
   let release = () => {};
   if (holdMusic) {
     const held = new Promise((resolve) => { release = resolve; });
     await page.route(`**/${musicFile}`, async (route) => { await held; await route.continue(); });
   }
-  await page.addInitScript(contextScript, context);
-  await page.goto(`${origin}/harness.html`);
+  const query = new URLSearchParams({ context: kind, ...(seconds === undefined ? {} : { seconds }) });
+  await page.goto(`${origin}/harness.html?${query}`);
   await page.waitForFunction(() => window.harnessReady === true);
   const result = await page.evaluate(async (openAndLoad) => {
     const bytes = new Uint8Array(await (await fetch('Wad.dat')).arrayBuffer());
@@ -239,7 +253,6 @@ test('the harness loads every effect and names the music by its module', async (
   assert.equal(r.musicState, 'stopped');
   assert.ok(fs.existsSync(path.join(site, musicFile)), `${musicFile} was rendered`);
   assert.deepEqual(errors, []);
-  await page.close();
 });
 
 // The crack peaks at `crack.peak` (half scale); at the top levels one voice
@@ -275,7 +288,6 @@ for (const c of effectCases) {
       assert.ok(Math.abs(out.left - out.right) < 1e-6, 'a mono effect sounds the same on both sides');
     }
     assert.deepEqual(errors, []);
-    await page.close();
   });
 }
 
@@ -287,7 +299,6 @@ test('effects: every effect at once, and more cracks, stay within half scale', a
   });
   const out = await renderOffline(page);
   assert.ok(out.peak > 0.1 && out.peak <= 0.5 + 1e-3, `peak ${out.peak}`);
-  await page.close();
 });
 
 // Each file holds 0.5 of full scale (and -0.5 on the right of the stereo one).
@@ -303,18 +314,24 @@ const formatCases = [
   { name: 'no RIFF header', bytes: Buffer.from('not a sound at all, just text'), refused: true },
 ];
 
+// One document for every file: the device is closed and opened again for
+// each, so each plays alone into a context of its own.
 test('effects: the WAV forms a sample may take, and the refused ones', async () => {
+  const { page, errors } = await openHarness({ kind: 'offline', seconds: 0.2 }, { openAndLoad: false });
   for (const c of formatCases) {
-    const { page, errors } = await openHarness({ kind: 'offline', seconds: 0.2 });
     let bytes = c.bytes ?? makeWav(c.wav);
     if (c.cut) bytes = bytes.subarray(0, bytes.length - c.cut);
-    const s = await page.evaluate((bytes) => {
+    const { opened, s } = await page.evaluate((bytes) => {
+      Module._harness_close();
+      const opened = Module._harness_open();
       const at = Module._malloc(bytes.length);
       HEAPU8.set(bytes, at);
       const s = Module._harness_load_bytes(at, bytes.length);
+      Module._free(at);
       if (s >= 0) Module._harness_play(s);
-      return s;
+      return { opened, s };
     }, [...bytes]);
+    assert.equal(opened, 1, `${c.name}: the device opened again`);
     if (c.refused) {
       assert.equal(s, -1, `${c.name} is refused`);
     } else {
@@ -324,7 +341,6 @@ test('effects: the WAV forms a sample may take, and the refused ones', async () 
       if (c.stereo) assert.ok(out.left * out.right < 0, `${c.name}: the channels keep their sides`);
     }
     assert.deepEqual(errors, [], c.name);
-    await page.close();
   }
 });
 
@@ -351,7 +367,6 @@ test('music: the rendering is one pass of the module, loops without a step and k
   assert.equal(m.length, pass);
   assert.ok(m.wrapStep <= m.largestStep * 0.5, 'the wrap is no larger a step than the music takes itself');
   assert.ok(m.peak > 0.1 && m.peak < 0.4, `peak ${m.peak}`);
-  await page.close();
 });
 
 // Calls the game may make before the rendering has arrived, and what must
@@ -389,7 +404,6 @@ for (const c of musicCases) {
     if (c.heard) assert.ok(out.peak > 0.05, `peak ${out.peak}`);
     else assert.equal(out.peak, 0);
     assert.deepEqual(errors, []);
-    await page.close();
   });
 }
 
@@ -402,7 +416,6 @@ test('music: a module with no rendering stays silent with one console line', asy
   assert.equal(console.filter((l) => l.includes('no playable rendering')).length, 1);
   assert.equal((await renderOffline(page)).peak, 0);
   assert.deepEqual(errors.filter((e) => !e.includes('404')), []);
-  await page.close();
 });
 
 test('music: plays through a real context, paused at volume 0 and resumed', async () => {
@@ -417,7 +430,6 @@ test('music: plays through a real context, paused at volume 0 and resumed', asyn
   await page.evaluate(() => Module._harness_close());
   assert.equal((await record(page)).open, false);
   assert.deepEqual(errors, []);
-  await page.close();
 });
 
 // Headless Chromium never holds a context back, so the page suspends it as a
@@ -430,7 +442,6 @@ test('a context held back starts on the first tap', async () => {
   await page.mouse.click(10, 10);
   await page.waitForFunction(() => window.contexts[0].state === 'running');
   assert.deepEqual(errors, []);
-  await page.close();
 });
 
 for (const kind of ['none', 'throws']) {
@@ -452,6 +463,5 @@ for (const kind of ['none', 'throws']) {
     assert.equal(result.open, false);
     assert.deepEqual(result.notices, ['Sound is off: this browser has no Web Audio.']);
     assert.deepEqual(errors, []);
-    await page.close();
   });
 }
