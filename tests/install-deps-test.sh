@@ -9,44 +9,58 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# The real tools the script uses, and the stand-ins.
-make_system() {   # make_system DIR (uid) (with sudo: yes|no)
-    local dir=$1 uid=$2 with_sudo=$3 tool
-    mkdir -p "$dir/bin"
-    for tool in bash env dirname grep sed cat mkdir; do
-        ln -s "$(command -v $tool)" "$dir/bin/$tool"
-    done
-    cat > "$dir/bin/id" <<EOF
-#!$(command -v bash)
-echo $uid
+# The real tools the script uses, and the stand-ins, made once: a system is a
+# directory with bin/ linked to them (with sudo or without) and its own uid,
+# installed, unavailable and calls files, which the stand-ins find from the
+# path they were started by. They are plain sh and start no other program.
+tools=$work/tools
+mkdir -p "$tools/bin"
+ln -s "$(command -v bash)" "$(command -v env)" "$(command -v dirname)" "$(command -v grep)" \
+    "$(command -v sed)" "$(command -v cat)" "$(command -v mkdir)" "$tools/bin/"
+cat > "$tools/bin/id" <<'EOF'
+#!/bin/sh
+read -r uid < "${0%/bin/*}/uid"
+echo "$uid"
 EOF
-    # Installed: every name listed in DIR/installed.
-    cat > "$dir/bin/dpkg-query" <<EOF
-#!$(command -v bash)
-name=\${@: -1}
-grep -qx "\$name" "$dir/installed" && printf 'install ok installed'
+# Installed: every name listed in DIR/installed.
+cat > "$tools/bin/dpkg-query" <<'EOF'
+#!/bin/sh
+for name; do :; done
+while read -r line; do
+    [ "$line" = "$name" ] && printf 'install ok installed'
+done < "${0%/bin/*}/installed"
 exit 0
 EOF
-    cat > "$dir/bin/apt-cache" <<EOF
-#!$(command -v bash)
-echo "\$2:"
-if grep -qx "\$2" "$dir/unavailable"; then echo "  Candidate: (none)"; else echo "  Candidate: 1.0"; fi
+cat > "$tools/bin/apt-cache" <<'EOF'
+#!/bin/sh
+echo "$2:"
+candidate=1.0
+while read -r line; do
+    [ "$line" = "$2" ] && candidate="(none)"
+done < "${0%/bin/*}/unavailable"
+echo "  Candidate: $candidate"
 EOF
-    cat > "$dir/bin/apt-get" <<EOF
-#!$(command -v bash)
-echo "apt-get \$*" >> "$dir/calls"
+cat > "$tools/bin/apt-get" <<'EOF'
+#!/bin/sh
+echo "apt-get $*" >> "${0%/bin/*}/calls"
 EOF
-    if [ "$with_sudo" = yes ]; then
-        cat > "$dir/bin/sudo" <<EOF
-#!$(command -v bash)
-echo "sudo \$1" >> "$dir/calls"
-"\$@"
+# Node.js is there, and the page tests' driver too, so that web asks for no npm run.
+printf '#!/bin/sh\nexit 0\n' > "$tools/bin/node"
+printf '#!/bin/sh\nexit 0\n' > "$tools/bin/npm"
+chmod +x "$tools"/bin/{id,dpkg-query,apt-cache,apt-get,node,npm}
+cp -a "$tools/bin" "$tools/bin-sudo"
+cat > "$tools/bin-sudo/sudo" <<'EOF'
+#!/bin/sh
+echo "sudo $1" >> "${0%/bin/*}/calls"
+"$@"
 EOF
-    fi
-    # Node.js is there, and the page tests' driver too, so that web asks for no npm run.
-    printf '#!%s\nexit 0\n' "$(command -v bash)" > "$dir/bin/node"
-    cp "$dir/bin/node" "$dir/bin/npm"
-    chmod +x "$dir"/bin/*
+chmod +x "$tools/bin-sudo/sudo"
+
+make_system() {   # make_system DIR (uid) (with sudo: yes|no)
+    local dir=$1 uid=$2 with_sudo=$3
+    mkdir "$dir"
+    if [ "$with_sudo" = yes ]; then ln -s "$tools/bin-sudo" "$dir/bin"; else ln -s "$tools/bin" "$dir/bin"; fi
+    echo "$uid" > "$dir/uid"
     : > "$dir/installed"
     : > "$dir/unavailable"
     : > "$dir/calls"
