@@ -89,6 +89,18 @@ void PrintTable(const KeepingReporter& r) {
             "BM_PhysicsStepBridgeOnlyReference");
     StepRow(r, "physics step alone, 2-row truss (300 j, 200 b)", "BM_PhysicsStep", "BM_PhysicsStepReference");
 
+    const char* runs = "60 references to their verdicts through the test run";
+    const Figure* home = r.Find("BM_ReferenceRunsTestRun");
+    const Figure* old = r.Find("BM_ReferenceRunsOldLoop");
+    if (home && old && home->counters.count("runs/s") && home->counters.count("ticks/s") &&
+        old->counters.count("runs/s") && old->counters.at("runs/s") > 0) {
+        const double h = home->counters.at("runs/s"), o = old->counters.at("runs/s");
+        Row(runs, Format("%.0f runs/s, %.0f ticks/s", h, home->counters.at("ticks/s")),
+            Format("the old loop %.0f runs/s", o), Format("%.3fx the old loop", h / o));
+    } else {
+        Row(runs, "not measured", "", "");
+    }
+
     const char* zooms[] = {"busy frame: tick + draw, Bridges 18 + train, zoom -1",
                            "busy frame: tick + draw, Bridges 18 + train, zoom 0",
                            "busy frame: tick + draw, Bridges 18 + train, zoom +1"};
