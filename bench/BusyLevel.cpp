@@ -33,7 +33,7 @@ BusyLevel::BusyLevel() : pixels(320 * 240) {
     game->levelState = new LevelState(game);
     if (!game->levelState) return;
     game->levelState->levelIndex = kLevel;
-    world = new World(game, 0, "Bridges.exp");
+    world = new World(game, kModeTrain, "Bridges.exp");
     if (!world || !world->structure || !world->map || !world->train) return;
     game->world = world;
     const std::string grd = build + "/content/reference/Bridge" + std::to_string(kLevel) + ".grd";

@@ -72,7 +72,7 @@ void BuildFullBridge(World& world) {
 struct Rig {
     Rig() {
         game = new Game;
-        world = new World(game, 0, "NoSuchPack.exp");
+        world = new World(game, kModeTrain, "NoSuchPack.exp");
         BuildFullBridge(*world);
     }
     ~Rig() {

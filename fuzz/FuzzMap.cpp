@@ -28,7 +28,7 @@ int FuzzMap(const uint8_t* data, size_t size) {
     char name[256];
     WriteFuzzFile("Fuzz.exp", data, size, name);
     HeapBalance balance;
-    game->StartWorld(0, "Fuzz.exp");
+    game->StartWorld(kModeTrain, "Fuzz.exp");
     World* world = game->world;
     FuzzCheck(world && world->map && world->structure, "the World is made");
     Check(world->map);

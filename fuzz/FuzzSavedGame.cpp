@@ -29,8 +29,7 @@ void WritePacks() {
     if (written) return;
     std::vector<uint8_t> pack = SmallPack();
     char name[256];
-    for (const char* packName : {"Bridges.exp", "Towers.exp", "Suspension.exp"})
-        WriteFuzzFile(packName, pack.data(), pack.size(), name);
+    for (const GamePack& gamePack : kGamePacks) WriteFuzzFile(gamePack.packName, pack.data(), pack.size(), name);
     written = true;
 }
 }  // namespace

@@ -40,7 +40,7 @@ const int32_t kMaxScreenshots = 999;
 struct SavedGameHeader {
     int32_t version;
     int32_t storedMode;   // as the file has it
-    int32_t mode;         // the pack's
+    GameMode mode;        // the pack's
     char packName[kSavedTextSize + 1];
     int32_t bodyOffset;
 };
@@ -63,7 +63,7 @@ const char* ReadSavedGameHeader(FileReader& reader, SavedGameHeader* header) {
     header->storedMode = reader.ReadS32();
     used += 4;
     if (header->version < kPackNameVersion) {
-        CopyText(header->packName, header->storedMode != 0 ? "Towers.exp" : "Bridges.exp");
+        CopyText(header->packName, FirstPackOfMode(header->storedMode != kModeTrain ? kModeTower : kModeTrain).packName);
     } else {
         if (reader.BytesLeft() < kSavedTextSize) return "ends inside its pack name";
         // A name that fills all 20 bytes matches no pack.
@@ -282,7 +282,7 @@ void GameBase::SaveGame(int32_t slot, const char* description) {
 
 WorldScreen* GameBase::CreateInGameScreen(World* world) {
     if (!world) return nullptr;
-    if (world->mode == 0) return new BridgeScreen(this, world);
+    if (world->mode == kModeTrain) return new BridgeScreen(this, world);
     return new TowerScreen(this, world);
 }
 
@@ -301,7 +301,7 @@ GameCore::~GameCore() {
 
 void GameCore::Init() { LoadEffects(); }
 
-void GameCore::StartWorld(int32_t mode, const char* packName) {
+void GameCore::StartWorld(GameMode mode, const char* packName) {
     delete levelState;
     levelState = new LevelState(this);
     delete world;
@@ -389,7 +389,7 @@ void GameCore::SaveGame(int32_t slot, const char* description) {
     char fileName[256];
     SavedGameFileName(slot, fileName);
     // A file that could not be loaded back is never written over a good one.
-    int32_t packMode = 0;
+    GameMode packMode = kModeTrain;
     if (!world || !world->structure || !ModeOfPack(world->packName, &packMode)) {
         LogSaveFailure(this, fileName, "no level of the game's packs in play");
         return;

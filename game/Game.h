@@ -29,7 +29,7 @@ public:
     virtual ~GameBase();
 
     virtual void Init() = 0;
-    void StartWorld(int32_t mode, const char* packName) override = 0;
+    void StartWorld(GameMode mode, const char* packName) override = 0;
     virtual void Draw();
     virtual void Update();
     virtual bool StylusDown(Point p);
@@ -130,7 +130,7 @@ public:
     void DestroyEffects();
     void LoadEffects();
     void Init() override;
-    void StartWorld(int32_t mode, const char* packName) override;
+    void StartWorld(GameMode mode, const char* packName) override;
     void SavedGameDescription(int32_t slot, char* out) override;
     void LoadGame(int32_t slot) override;
     void SaveGame(int32_t slot, const char* description) override;

@@ -6,6 +6,7 @@
 
 #include "base/Point.h"
 #include "platform/Framework.h"
+#include "world/GamePacks.h"
 
 class Display;
 class PixelBuffer;
@@ -13,7 +14,7 @@ class PixelBuffer;
 // A level to start in instead of the intro (the --pack and --level options).
 struct LevelStart {
     const char* packName;
-    int32_t mode;
+    GameMode mode;
     int32_t level;
 };
 

@@ -7,8 +7,10 @@ bool CheckLevelStart(const CommandLine& commandLine, LevelStart* start, std::str
     start->packName = commandLine.packName;
     start->level = commandLine.level;
     if (!ModeOfPack(commandLine.packName, &start->mode)) {
-        *error = std::string("--pack: unknown level pack '") + commandLine.packName +
-                 "' (Bridges.exp, Towers.exp or Suspension.exp)";
+        *error = std::string("--pack: unknown level pack '") + commandLine.packName + "' (";
+        for (int32_t i = 0; i < kGamePackCount; i++)
+            *error += std::string(i == 0 ? "" : i + 1 == kGamePackCount ? " or " : ", ") + kGamePacks[i].packName;
+        *error += ")";
         return false;
     }
     char dataDir[768] = {};

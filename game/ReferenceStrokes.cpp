@@ -32,7 +32,7 @@ bool MakeReferenceStrokes(const char* dataDir, const char* referenceDir, const c
     game->SetBaseDirectory(dataDir);
     game->levelState = new LevelState(game);
     game->levelState->levelIndex = level;
-    int32_t mode = 0;
+    GameMode mode = kModeTrain;
     ModeOfPack(pack, &mode);
     World* world = new World(game, mode, pack);
     if (options.zoomedOut) world->ZoomOut();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "world/GamePacks.h"
 #include "world/WorldContext.h"
 
 class Options;
@@ -16,7 +17,7 @@ public:
     // nullptr while no level is in play.
     virtual World* CurrentWorld() const = 0;
     // A new World for the mode and pack, at the pack's first level.
-    virtual void StartWorld(int32_t mode, const char* packName) = 0;
+    virtual void StartWorld(GameMode mode, const char* packName) = 0;
     virtual bool SavedGameExists(int32_t slot) = 0;
     // out holds at least 256 bytes.
     virtual void SavedGameDescription(int32_t slot, char* out) = 0;

@@ -92,13 +92,13 @@ const Expected kExpected[] = {
 struct PackCase {
     const char* file;
     const char* sourceFolder;   // under content/levels
-    int32_t mode;               // the world's mode: towers 1, the bridge modes 0
+    GameMode mode;
 };
 
 const PackCase kPacks[] = {
-    {"Bridges.exp", "bridges", 0},
-    {"Towers.exp", "towers", 1},
-    {"Suspension.exp", "suspension", 0},
+    {"Bridges.exp", "bridges", kModeTrain},
+    {"Towers.exp", "towers", kModeTower},
+    {"Suspension.exp", "suspension", kModeTrain},
 };
 
 // The make-data script's allowance for generators that do not exist yet.

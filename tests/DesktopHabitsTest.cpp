@@ -59,7 +59,7 @@ protected:
 
     World* StartBridges() {
         t.WritePack(kBridges, SamplePack(2));
-        World* world = t.Start(0, kBridges);
+        World* world = t.Start(kModeTrain, kBridges);
         // Past the briefing, to the building.
         if (world) world->screen->OnCommand(InGameScreen::kStartPlaying, nullptr, 0, 0);
         return world;

@@ -58,7 +58,7 @@ protected:
         PackBuilder pack = SamplePack();
         for (int32_t m = 0; m < 3; m++) pack.levels[0].limits[m] = limits[m];
         t.WritePack(kBridges, pack);
-        w = t.Start(0, kBridges);
+        w = t.Start(kModeTrain, kBridges);
         if (!w) return nullptr;
         if (t.game->screens) t.game->screens->CloseAll();
         delete w->screen;

@@ -105,7 +105,7 @@ struct StepForm {
 
 // A level of a shipped pack with its reference structure, in a World of its own.
 struct LevelRun {
-    LevelRun(Game* game, int32_t mode, const char* pack, int32_t level, const std::string& grd) {
+    LevelRun(Game* game, GameMode mode, const char* pack, int32_t level, const std::string& grd) {
         game->levelState->levelIndex = level;
         world = new World(game, mode, pack);
         FileReader reader(nullptr);
@@ -160,8 +160,8 @@ TEST(FastStep, MatchesThePlainStepOnEveryReference) {
     const struct {
         const char* pack;
         const char* prefix;
-        int32_t mode;
-    } packs[] = {{"Bridges.exp", "Bridge", 0}, {"Towers.exp", "Tower", 1}, {"Suspension.exp", "Suspension", 0}};
+        GameMode mode;
+    } packs[] = {{"Bridges.exp", "Bridge", kModeTrain}, {"Towers.exp", "Tower", kModeTower}, {"Suspension.exp", "Suspension", kModeTrain}};
     int32_t quaking = 0, windy = 0;
     for (int32_t lanes : StepForms()) {
         StepForm form(lanes);

@@ -76,11 +76,12 @@ protected:
     }
 
     // A pack of levels with the sample level's layout and the given briefing text.
-    World* Start(int32_t mode, const std::string& description = "Cross the river", int32_t levels = 2) {
+    World* Start(GameMode mode, const std::string& description = "Cross the river", int32_t levels = 2) {
         PackBuilder pack = SamplePack(levels);
         for (PackLevel& level : pack.levels) level.description = description;
-        t.WritePack(mode ? kTowers : kBridges, pack);
-        return t.Start(mode, mode ? kTowers : kBridges);
+        const char* packName = mode == kModeTower ? kTowers : kBridges;
+        t.WritePack(packName, pack);
+        return t.Start(mode, packName);
     }
 
     World* world() const { return t.game->world; }
@@ -174,7 +175,7 @@ using TowerScreenTest = InGameTest;
 // ---- The bars, tools, hints, material box and briefing
 
 TEST_F(InGameScreenTest, EachModeGetsItsScreenWithTheHudArt) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     BridgeScreen* b = bridge();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->world, world());
@@ -182,14 +183,14 @@ TEST_F(InGameScreenTest, EachModeGetsItsScreenWithTheHudArt) {
     EXPECT_FALSE(b->hudIcons->IsEmpty());
     EXPECT_EQ(b->briefingShown, 1);
 
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     ASSERT_NE(world()->screen, nullptr);
     EXPECT_EQ(tower()->world, world());
     EXPECT_EQ(tower()->briefingShown, 1);
 }
 
 TEST_F(InGameScreenTest, TopBarWhileBuildingAndWhileTesting) {
-    for (int32_t mode : {0, 1}) {
+    for (GameMode mode : {kModeTrain, kModeTower}) {
         SCOPED_TRACE(mode);
         ASSERT_NE(Start(mode), nullptr);
         TapWidget(InGameScreen::kStartPlaying);
@@ -232,7 +233,7 @@ TEST_F(InGameScreenTest, TopBarWhileBuildingAndWhileTesting) {
 }
 
 TEST_F(InGameScreenTest, ToolAndZoomButtonsActAndShowTheirHintBelow) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     struct Case {
         int32_t id;
@@ -276,7 +277,7 @@ TEST_F(InGameScreenTest, ToolAndZoomButtonsActAndShowTheirHintBelow) {
 }
 
 TEST_F(InGameScreenTest, UndoButtonOnlyWithHistory) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     EXPECT_EQ(Find(1008), nullptr);
     // Where the undo button would be, the point goes on to the World.
@@ -303,7 +304,7 @@ TEST_F(InGameScreenTest, UndoButtonOnlyWithHistory) {
 
 TEST_F(InGameScreenTest, MaterialBoxCyclesAndWarnsWhenNoBeamIsLeft) {
     // The sample level allows 20, 5 and 0 beams of the three materials.
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     const uint16_t white = t.game->surface->namedColours[kWhite];
     const uint16_t warning = t.Colour(255, 64, 64);
@@ -338,13 +339,13 @@ TEST_F(InGameScreenTest, MaterialBoxCyclesAndWarnsWhenNoBeamIsLeft) {
 
 TEST_F(InGameScreenTest, ShortBriefingStartsAtOnceLongOnePagesOn) {
     struct Case {
-        int32_t mode;
+        GameMode mode;
         int32_t lines;
         int32_t pages;   // next-page labels before the start label
         const char* title;
     };
-    const Case cases[] = {{0, 1, 0, "Level 1"}, {0, 7, 0, "Level 1"}, {0, 8, 1, "Level 1"},
-                          {0, 15, 2, "Level 1"}, {1, 10, 1, "Tower 1"}};
+    const Case cases[] = {{kModeTrain, 1, 0, "Level 1"}, {kModeTrain, 7, 0, "Level 1"}, {kModeTrain, 8, 1, "Level 1"},
+                          {kModeTrain, 15, 2, "Level 1"}, {kModeTower, 10, 1, "Tower 1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lines << " lines, mode " << c.mode);
         ASSERT_NE(Start(c.mode, Lines(c.lines)), nullptr);
@@ -385,7 +386,7 @@ TEST_F(InGameScreenTest, ShortBriefingStartsAtOnceLongOnePagesOn) {
 }
 
 TEST_F(InGameScreenTest, BriefingTitleNumbersTheLevelInItsPack) {
-    ASSERT_NE(Start(0, "Cross", 3), nullptr);
+    ASSERT_NE(Start(kModeTrain, "Cross", 3), nullptr);
     world()->GoToLevel(2);
     EXPECT_STREQ(screen()->title, "Level 3");
     EXPECT_EQ(screen()->briefingPage, 0);
@@ -395,7 +396,7 @@ TEST_F(InGameScreenTest, BriefingTitleNumbersTheLevelInItsPack) {
 }
 
 TEST_F(InGameScreenTest, ScrollArrowsShowWhereTheViewCanGo) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     // The sample frame runs from (-20, -100) to (408, 308) pixels.
     struct Case {
@@ -419,7 +420,7 @@ TEST_F(InGameScreenTest, ScrollArrowsShowWhereTheViewCanGo) {
 // ---- The bridge screen
 
 TEST_F(BridgeScreenTest, PauseMenuItemsAndWhatTheyDo) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(3);
     ASSERT_EQ(bridge()->menuShown, 1);
     // The menu replaces the briefing until it is closed.
@@ -463,7 +464,7 @@ TEST_F(BridgeScreenTest, PauseMenuItemsAndWhatTheyDo) {
 }
 
 TEST_F(BridgeScreenTest, CrossingOpensThePanelAtOnceWithApplause) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     ASSERT_TRUE(world()->IsSimulating());
@@ -522,7 +523,7 @@ TEST_F(BridgeScreenTest, CrossingOpensThePanelAtOnceWithApplause) {
 }
 
 TEST_F(BridgeScreenTest, FailureShowsThePanel61UpdatesAfterItIsNoticed) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     Frames(5);
@@ -548,7 +549,7 @@ TEST_F(BridgeScreenTest, FailureShowsThePanel61UpdatesAfterItIsNoticed) {
 }
 
 TEST_F(BridgeScreenTest, AFailureResetEarlyStaysNoticedForTheNextRun) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     TrainFails();
@@ -566,7 +567,7 @@ TEST_F(BridgeScreenTest, AFailureResetEarlyStaysNoticedForTheNextRun) {
 }
 
 TEST_F(BridgeScreenTest, PanelFiguresAreRebuiltEvery32Updates) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     TrainCrosses();
@@ -584,7 +585,7 @@ TEST_F(BridgeScreenTest, PanelFiguresAreRebuiltEvery32Updates) {
 }
 
 TEST_F(BridgeScreenTest, MenuHidesTheResultPanelUntilItCloses) {
-    ASSERT_NE(Start(0), nullptr);
+    ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     TrainCrosses();
@@ -602,7 +603,7 @@ TEST_F(BridgeScreenTest, MenuHidesTheResultPanelUntilItCloses) {
 }
 
 TEST_F(BridgeScreenTest, NextLevelSavesLoadsAndOpensTheBriefing) {
-    ASSERT_NE(Start(0, "Cross", 2), nullptr);
+    ASSERT_NE(Start(kModeTrain, "Cross", 2), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     TrainCrosses();
@@ -637,7 +638,7 @@ TEST_F(TowerScreenTest, PanelOpensWithTheRunsVerdictAt250TicksAndApplauseFollows
     };
     for (const Case& c : {Case{true}, Case{false}}) {
         SCOPED_TRACE(c.reached);
-        ASSERT_NE(Start(1), nullptr);
+        ASSERT_NE(Start(kModeTower), nullptr);
         TapWidget(InGameScreen::kStartPlaying);
         Tap(100, 12);
         ASSERT_TRUE(world()->IsSimulating());
@@ -677,7 +678,7 @@ TEST_F(TowerScreenTest, PanelOpensWithTheRunsVerdictAt250TicksAndApplauseFollows
 }
 
 TEST_F(TowerScreenTest, ProgressBarGrowsTo70PixelsAndGoesWithAReset) {
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     const uint16_t green = t.game->surface->namedColours[kGreen];
@@ -707,7 +708,7 @@ TEST_F(TowerScreenTest, ProgressBarGrowsTo70PixelsAndGoesWithAReset) {
 }
 
 TEST_F(TowerScreenTest, MenuAndResultPanelShowTogether) {
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     Tap(100, 12);
     world()->run->tick = TestRun::kTowerTicks - 1;
@@ -733,7 +734,7 @@ TEST_F(TowerScreenTest, MenuAndResultPanelShowTogether) {
 }
 
 TEST_F(TowerScreenTest, TargetTextGivesTheTargetHeightInMetres) {
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     // Ground 200 pixels down, target line 40: (102400 >> 10) - (20480 >> 10).
     ASSERT_EQ(structure()->JointPosition(0).y, 200 * 512);
     EXPECT_STREQ(tower()->targetText, "Target 80m");
@@ -743,7 +744,7 @@ TEST_F(TowerScreenTest, TargetTextGivesTheTargetHeightInMetres) {
 }
 
 TEST_F(TowerScreenTest, HeightScaleTicksFromTheGroundUp) {
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     ASSERT_EQ(structure()->JointPosition(0).y, 200 * 512);   // 100 m
     World* w = world();
     const uint16_t black = t.game->surface->namedColours[kBlack];
@@ -798,7 +799,7 @@ TEST_F(TowerScreenTest, HeightScaleTicksFromTheGroundUp) {
 }
 
 TEST_F(TowerScreenTest, MarkerAndTargetLineAcrossToTheTowerMiddle) {
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     World* w = world();
     w->zoom = 0;
     w->camera = Vec2{-30, 0};
@@ -831,7 +832,7 @@ TEST_F(TowerScreenTest, MarkerAndTargetLineAcrossToTheTowerMiddle) {
 }
 
 TEST_F(TowerScreenTest, MarkerSmoothingUsesArithmeticShifts) {
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     // One joint makes the top edge whatever we set.
     structure()->jointCount = 1;

@@ -93,7 +93,7 @@ std::vector<std::string> WritePlainDecks(const ScratchDirectory& dir, const char
     if (!game) return files;
     game->SetBaseDirectory(dir.Path().c_str());
     game->levelState = new LevelState(game);
-    World* world = new World(game, 0, pack);
+    World* world = new World(game, kModeTrain, pack);
     for (int32_t level = 0; world && world->map && level < kLevelsPerPack; level++) {
         game->levelState->levelIndex = level;
         if (!world->map->Load()) break;

@@ -90,12 +90,13 @@ TEST_F(LevelSelectScreenTest, ListsPresentLevelsInPackOrderWithoutGaps) {
     struct Expected {
         const char* file;
         const char* pack;
-        int32_t mode, index;
+        GameMode mode;
+        int32_t index;
     } expected[] = {
-        {"Bridge0.grd", "Bridges.exp", 0, 0},
-        {"Bridge2.grd", "Bridges.exp", 0, 2},
-        {"Tower4.grd", "Towers.exp", 1, 4},
-        {"Suspension19.grd", "Suspension.exp", 0, 19},
+        {"Bridge0.grd", "Bridges.exp", kModeTrain, 0},
+        {"Bridge2.grd", "Bridges.exp", kModeTrain, 2},
+        {"Tower4.grd", "Towers.exp", kModeTower, 4},
+        {"Suspension19.grd", "Suspension.exp", kModeTrain, 19},
     };
     for (int32_t i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
@@ -162,7 +163,7 @@ TEST(LevelSelectScreenArchiveTest, StructureFileInTheArchiveCounts) {
 
 TEST_F(LevelSelectScreenTest, ChosenLineStartsItsLevelWithThePlayersStructure) {
     // The player's construction for Tower 5, saved as passing the level does.
-    World* world = t.Start(1, "Towers.exp");
+    World* world = t.Start(kModeTower, "Towers.exp");
     ASSERT_NE(world, nullptr);
     world->GoToLevel(4);
     Structure* built = world->structure;

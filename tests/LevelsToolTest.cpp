@@ -95,7 +95,7 @@ protected:
         ASSERT_NE(game, nullptr);
         game->SetBaseDirectory(dir.Path().c_str());
         game->levelState = new LevelState(game);
-        world = new World(game, 0, pack);
+        world = new World(game, kModeTrain, pack);
         ASSERT_NE(world, nullptr);
         ASSERT_NE(world->map, nullptr);
     }
@@ -332,7 +332,7 @@ TEST(LevelsToolFiles, PicturesNotBesideTheSourceComeFromThePictureDirectory) {
     ASSERT_NE(game, nullptr);
     game->SetBaseDirectory(dir.Path().c_str());
     game->levelState = new LevelState(game);
-    World* world = new World(game, 0, "Bridges.exp");
+    World* world = new World(game, kModeTrain, "Bridges.exp");
     ASSERT_NE(world, nullptr);
     ASSERT_NE(world->map, nullptr);
     ASSERT_EQ(world->map->placementCount, 1u);

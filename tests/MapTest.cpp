@@ -23,7 +23,7 @@ protected:
     // Starts a bridge world on the pack (its construction loads level 0).
     World* Start(const PackBuilder& pack) {
         t.WritePack(kPack, pack);
-        return t.Start(0, kPack);
+        return t.Start(kModeTrain, kPack);
     }
     // Loads another level or pack into the running world's map.
     bool Reload(const std::vector<uint8_t>& bytes, int32_t level) {
@@ -266,7 +266,7 @@ TEST_F(MapTest, DamagedPacksAreRefused) {
     // A world on a missing pack has no usable level but stands.
     delete t.game->world;
     t.game->world = nullptr;
-    ASSERT_NE(t.Start(0, "Missing.exp"), nullptr);
+    ASSERT_NE(t.Start(kModeTrain, "Missing.exp"), nullptr);
     EXPECT_EQ(map()->placementCount, 0u);
 }
 

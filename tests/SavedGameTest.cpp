@@ -78,7 +78,7 @@ protected:
     // and a screen over it.
     void PlaySomething() {
         t.game->screens->CloseAll();
-        t.Start(0, kBridges);
+        t.Start(kModeTrain, kBridges);
         world()->GoToLevel(1);
         t.game->screens->Push(new Screen(t.game));
     }
@@ -93,7 +93,7 @@ protected:
 }  // namespace
 
 TEST_F(SavedGameTest, SaveThenLoadRestoresLevelConstructionAndMode) {
-    t.Start(1, kTowers);
+    t.Start(kModeTower, kTowers);
     world()->GoToLevel(2);
     Build();
     const std::vector<Joint> joints(structure()->joints, structure()->joints + structure()->jointCount);
@@ -133,7 +133,7 @@ TEST_F(SavedGameTest, SaveThenLoadRestoresLevelConstructionAndMode) {
 }
 
 TEST_F(SavedGameTest, SavingNeedsALevelInPlayAndEndsTheDescriptionInsideItsBytes) {
-    t.Start(0, kBridges);
+    t.Start(kModeTrain, kBridges);
     t.game->SaveGame(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     std::vector<uint8_t> good = t.dir.Read("SavedGame1");
     ASSERT_GE(good.size(), 48u);
@@ -154,7 +154,7 @@ TEST_F(SavedGameTest, SavingNeedsALevelInPlayAndEndsTheDescriptionInsideItsBytes
 }
 
 TEST_F(SavedGameTest, DamagedFilesAreRefusedOrLoadWhatTheyCan) {
-    t.Start(1, kTowers);
+    t.Start(kModeTower, kTowers);
     world()->GoToLevel(2);
     Build();
     t.game->SaveGame(1, "Good");

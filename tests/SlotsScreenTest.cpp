@@ -109,15 +109,15 @@ TEST_F(SlotsScreenTest, PauseMenusOpenItInTheirMode) {
     // The tower screen gives the load and save items each other's ids; the
     // texts, and so the modes, stay where they are.
     struct Case {
-        int32_t mode;
+        GameMode mode;
         const char* pack;
         int32_t itemY;
         bool saveMode;
     } cases[] = {
-        {0, "Bridges.exp", 80, false},
-        {0, "Bridges.exp", 100, true},
-        {1, "Towers.exp", 80, false},
-        {1, "Towers.exp", 100, true},
+        {kModeTrain, "Bridges.exp", 80, false},
+        {kModeTrain, "Bridges.exp", 100, true},
+        {kModeTower, "Towers.exp", 80, false},
+        {kModeTower, "Towers.exp", 100, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pack << " item at y " << c.itemY);
@@ -128,10 +128,10 @@ TEST_F(SlotsScreenTest, PauseMenusOpenItInTheirMode) {
         EXPECT_EQ(s->saveMode, c.saveMode ? 1 : 0);
         EXPECT_EQ(static_cast<TextLabel*>(s->widgets.items[1])->textId, c.saveMode ? kTextSaveTitle : kTextLoadTitle);
         WorldScreen* inGame = t.game->world->screen;
-        uint8_t menuShown = c.mode == 0 ? static_cast<BridgeScreen*>(inGame)->menuShown
+        uint8_t menuShown = c.mode == kModeTrain ? static_cast<BridgeScreen*>(inGame)->menuShown
                                          : static_cast<TowerScreen*>(inGame)->menuShown;
         EXPECT_EQ(menuShown, 0);
-        if (c.saveMode) Shot(c.mode ? "slots-save-tower" : "slots-save-bridge");
+        if (c.saveMode) Shot(c.mode == kModeTower ? "slots-save-tower" : "slots-save-bridge");
         s->Close();
     }
 }
@@ -201,7 +201,7 @@ TEST_F(SlotsScreenTest, SlotsShowTheSavedGamesAndEmptyOnesByMode) {
 }
 
 TEST_F(SlotsScreenTest, TypedDescriptionIsSavedAndOfferedNextTime) {
-    World* world = t.Start(0, "Bridges.exp");
+    World* world = t.Start(kModeTrain, "Bridges.exp");
     ASSERT_NE(world, nullptr);
     world->GoToLevel(1);
     ChooseFromPauseMenu(100);
@@ -250,7 +250,7 @@ TEST_F(SlotsScreenTest, TypedDescriptionIsSavedAndOfferedNextTime) {
 }
 
 TEST_F(SlotsScreenTest, ChoosingASavedSlotLoadsIt) {
-    World* world = t.Start(0, "Bridges.exp");
+    World* world = t.Start(kModeTrain, "Bridges.exp");
     ASSERT_NE(world, nullptr);
     world->GoToLevel(2);
     t.game->SaveGame(2, "Third");
@@ -292,7 +292,7 @@ TEST_F(SlotsScreenTest, BackLabelTakesTapsWithinTwoPixels) {
 }
 
 TEST_F(SlotsScreenTest, LongSaveDescriptionIsCutToNineteen) {
-    t.Start(0, "Bridges.exp");
+    t.Start(kModeTrain, "Bridges.exp");
     t.game->options->SetSaveDescription("A description far longer than twenty");
     ChooseFromPauseMenu(100);
     SlotsScreen* s = Slots();

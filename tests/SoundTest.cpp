@@ -119,7 +119,7 @@ TEST_F(SoundTest, ALevelLoadStopsTheMusic) {
     StartGame();
     game->PlayMusic("music\\Title.mod", true);
     Calls().clear();
-    game->StartWorld(0, "Bridges.exp");
+    game->StartWorld(kModeTrain, "Bridges.exp");
     ASSERT_NE(game->world, nullptr);
     EXPECT_EQ(Count("music stop"), 1);
     EXPECT_EQ(game->musicData, nullptr);

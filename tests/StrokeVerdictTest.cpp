@@ -90,7 +90,7 @@ private:
 
 bool BriefingShowing(const World* world) {
     if (!world->screen) return false;
-    if (world->mode == 1) return static_cast<const TowerScreen*>(world->screen)->briefingShown != 0;
+    if (world->mode == kModeTower) return static_cast<const TowerScreen*>(world->screen)->briefingShown != 0;
     return static_cast<const BridgeScreen*>(world->screen)->briefingShown != 0;
 }
 
@@ -101,7 +101,7 @@ std::vector<RunSeen> PlayInTheGame(const ScratchDirectory& dir, const char* pack
                                    const ReferenceStrokePlan& plan, const std::vector<int32_t>& waits,
                                    std::string* failure) {
     std::vector<RunSeen> seen;
-    int32_t mode = 0;
+    GameMode mode = kModeTrain;
     ModeOfPack(pack, &mode);
     LevelStart start = {pack, mode, level};
     HeadlessBackend backend(-1, nullptr);

@@ -47,7 +47,7 @@ void WriteSheet(Game* game) {
 // A World on a 320 x 240 surface with no level loaded; the structure is
 // filled by each test.
 struct DrawingRig {
-    explicit DrawingRig(int32_t mode) : pixels(320 * 240) {
+    explicit DrawingRig(GameMode mode) : pixels(320 * 240) {
         game = new Game;
         game->surface->Setup(320, 240, pixels.data(), 5, 6, 5);
         game->SetBaseDirectory(dir.Path().c_str());
@@ -99,7 +99,7 @@ TEST(StructureDrawingTest, GridDotsSitOnWorldMultiplesOf2048) {
         {-1, -10, 21, 8, 2, 3},
         {1, -3, 2, 2, 1, 0},
     };
-    DrawingRig rig(1);   // the tower mode: no bank line
+    DrawingRig rig(kModeTower);   // no bank line
     AddAnchor(*rig.s, Px(40, 101));
     AddAnchor(*rig.s, Px(200, 101));
     for (const auto& c : cases) {
@@ -125,7 +125,7 @@ TEST(StructureDrawingTest, GridDotsSitOnWorldMultiplesOf2048) {
 }
 
 TEST(StructureDrawingTest, TrainModesDrawTheBankLine) {
-    DrawingRig rig(0);
+    DrawingRig rig(kModeTrain);
     AddAnchor(*rig.s, Px(40, 101));
     AddAnchor(*rig.s, Px(200, 101));
     DrawStructureGrid(*rig.world, *rig.s);
@@ -142,7 +142,7 @@ TEST(StructureDrawingTest, DrawnJointsLagBehindBigMoves) {
     const int32_t moves[][4] = {
         {128, 0, -128, 0}, {129, 64, -129, -65}, {1000, 500, -7, 0}, {-1000, -500, 301, 150},
     };
-    DrawingRig rig(0);
+    DrawingRig rig(kModeTrain);
     for (const auto& m : moves) {
         StructureRig plain;   // no sprite sheet: nothing is drawn, the lag still runs
         rig.s->Clear();
@@ -159,7 +159,7 @@ TEST(StructureDrawingTest, DrawnJointsLagBehindBigMoves) {
 
 // The tint level of a glow: 15 from a stress of 10 (glow 2560) upward.
 TEST(StructureDrawingTest, BeamsAreTintedByTheirGlow) {
-    DrawingRig rig(0);
+    DrawingRig rig(kModeTrain);
     AddAnchor(*rig.s, Px(100, 120));
     AddAnchor(*rig.s, Px(130, 120));
     ASSERT_TRUE(rig.s->AddBeam(0, 1, 0));
@@ -191,7 +191,7 @@ TEST(StructureDrawingTest, BeamsAreTintedByTheirGlow) {
 TEST(StructureDrawingTest, BeamWidthFollowsTheZoom) {
     const int32_t cases[][2] = {{0, 4}, {1, 2}, {-1, 8}};   // zoom, half width
     for (const auto& c : cases) {
-        DrawingRig rig(0);
+        DrawingRig rig(kModeTrain);
         AddAnchor(*rig.s, Px(40, 80));
         AddAnchor(*rig.s, Px(70, 80));
         ASSERT_TRUE(rig.s->AddBeam(0, 1, 1));
@@ -209,7 +209,7 @@ TEST(StructureDrawingTest, BeamWidthFollowsTheZoom) {
 
 // Beams longer than 64 screen pixels repeat the texture along their length.
 TEST(StructureDrawingTest, LongBeamsAreCoveredEndToEnd) {
-    DrawingRig rig(0);
+    DrawingRig rig(kModeTrain);
     AddAnchor(*rig.s, Px(60, 60));
     AddAnchor(*rig.s, Px(100, 60));
     AddAnchor(*rig.s, Px(60, 110));
@@ -227,7 +227,7 @@ TEST(StructureDrawingTest, LongBeamsAreCoveredEndToEnd) {
 }
 
 TEST(StructureDrawingTest, BeamsWithNoScreenLengthAreSkipped) {
-    DrawingRig rig(0);
+    DrawingRig rig(kModeTrain);
 
     AddAnchor(*rig.s, Px(100, 100));
     AddAnchor(*rig.s, Vec2{Px(100, 100).x + 512, Px(100, 100).y});
@@ -240,7 +240,7 @@ TEST(StructureDrawingTest, BeamsWithNoScreenLengthAreSkipped) {
 TEST(StructureDrawingTest, JointSpritesAtEveryZoom) {
     const int32_t cases[][3] = {{0, 50, 50}, {1, 25, 25}, {-1, 100, 100}};   // zoom, centre on screen
     for (const auto& c : cases) {
-        DrawingRig rig(0);
+        DrawingRig rig(kModeTrain);
         AddAnchor(*rig.s, Px(50, 50));
         ASSERT_EQ(rig.s->AddJoint(Px(50, 80)), 1);   // held by a beam
         ASSERT_EQ(rig.s->AddJoint(Px(80, 50)), 2);   // nothing holds it: not drawn
@@ -278,7 +278,7 @@ TEST(StructureDrawingTest, HintRingBlinksOverAnchorsOfAnEmptyLevel) {
         {0, -1, 0, false, 16, true},
     };
     for (const auto& c : cases) {
-        DrawingRig rig(0);
+        DrawingRig rig(kModeTrain);
         AddAnchor(*rig.s, Px(50, 50));
         AddAnchor(*rig.s, Px(150, 50));
         if (c.withBeam) {

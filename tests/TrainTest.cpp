@@ -35,7 +35,7 @@ protected:
         game = new Game;
         ASSERT_NE(game, nullptr);
         // The pack does not exist: the level does not load, the world stays.
-        world = new World(game, 0, "NoSuchPack.exp");
+        world = new World(game, kModeTrain, "NoSuchPack.exp");
         ASSERT_NE(world, nullptr);
         ASSERT_NE(world->train, nullptr);
         structure = world->structure;

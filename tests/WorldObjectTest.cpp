@@ -94,7 +94,7 @@ protected:
         ASSERT_NE(game, nullptr);
         canvas = new Canvas(320, 240, kBackground);
         game->surface->Setup(320, 240, canvas->memory.data() + Canvas::kGuard, 5, 6, 5);
-        world = new World(game, 1, "NoSuchPack.exp");
+        world = new World(game, kModeTower, "NoSuchPack.exp");
         ASSERT_NE(world, nullptr);
         world->map->waterLevel = kWater;
         world->camera = Vec2{0, 0};

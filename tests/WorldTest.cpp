@@ -43,11 +43,11 @@ public:
 
 class WorldTest : public ::testing::Test {
 protected:
-    World* Start(int32_t mode = 0, int32_t levels = 2) {
+    World* Start(GameMode mode = kModeTrain, int32_t levels = 2) {
         PackBuilder pack = SamplePack(levels);
         t.WritePack(kBridges, pack);
         t.WritePack("Towers.exp", pack);
-        return t.Start(mode, mode ? "Towers.exp" : kBridges);
+        return t.Start(mode, mode == kModeTower ? "Towers.exp" : kBridges);
     }
     World* world() { return t.game->world; }
     Structure* structure() { return t.game->world->structure; }
@@ -98,7 +98,7 @@ TEST_F(WorldTest, ConstructionLoadsTheLevelAndCentresTheView) {
     EXPECT_EQ(w->homeCamera.x, w->camera.x);
     EXPECT_EQ(w->homeCamera.y, w->camera.y);
 
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     EXPECT_EQ(world()->train, nullptr);
 }
 
@@ -268,7 +268,7 @@ TEST_F(WorldTest, TickRunsObjectsStepsWindAndEvaluation) {
 
     // The tower mode's wind swings with the run's tick before it advances,
     // 33 ms a tick, whatever the tick clock says.
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     world()->StartTest();
     EXPECT_EQ(structure()->wind, 0);
     world()->run->tick = 121;   // 3,993 ms
@@ -409,21 +409,21 @@ TEST_F(WorldTest, SavedGamesRoundTripThroughTheGame) {
     struct Case {
         const char* what;
         std::vector<uint8_t> header;
-        int32_t mode;
+        GameMode mode;
         const char* pack;
     };
     const Case cases[] = {
-        {"version 102", std::vector<uint8_t>(file.begin(), file.begin() + 48), 0, kBridges},
-        {"version 101: a pack name, no description", Bytes().S32(101).S32(1).Text("Towers.exp").Fill(9, 0).v, 1,
+        {"version 102", std::vector<uint8_t>(file.begin(), file.begin() + 48), kModeTrain, kBridges},
+        {"version 101: a pack name, no description", Bytes().S32(101).S32(1).Text("Towers.exp").Fill(9, 0).v, kModeTower,
          "Towers.exp"},
-        {"version 100: the pack from the mode", Bytes().S32(100).S32(1).v, 1, "Towers.exp"},
+        {"version 100: the pack from the mode", Bytes().S32(100).S32(1).v, kModeTower, "Towers.exp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = c.header;
         bytes.insert(bytes.end(), body.begin(), body.end());
         t.dir.Write("SavedGame3", bytes);
-        t.Start(c.mode ? 0 : 1, c.mode ? kBridges : "Towers.exp");   // a different game in play
+        t.Start(c.mode == kModeTower ? kModeTrain : kModeTower, c.mode == kModeTower ? kBridges : "Towers.exp");   // a different game in play
         t.game->LoadGame(3);
         World* w = world();
         ASSERT_NE(w, nullptr);
@@ -446,12 +446,12 @@ TEST_F(WorldTest, StartWorldReplacesTheLevelStateAndTheWorld) {
     t.game->levelState->levelIndex = 1;
     t.game->levelState->frameCounter = 50;
     uint32_t inUse = ProgramHeap().BytesInUse();
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     EXPECT_EQ(t.game->levelState->levelIndex, 0);
     EXPECT_EQ(t.game->levelState->frameCounter, 0u);
     EXPECT_EQ(world()->mode, 1);
     EXPECT_EQ(world()->train, nullptr);
-    for (int32_t i = 0; i < 4; i++) Start((i + 1) & 1);   // ending on a bridge world like the first
+    for (int32_t i = 0; i < 4; i++) Start((i & 1) == 0 ? kModeTower : kModeTrain);   // ending on a bridge world like the first
     // The old ones are gone: only a boat more or less.
     EXPECT_LT((int64_t)ProgramHeap().BytesInUse() - inUse, 256);
     EXPECT_GT((int64_t)ProgramHeap().BytesInUse() - inUse, -256);
@@ -504,7 +504,7 @@ TEST_F(WorldTest, DrawsTheLayersOfTheSampleLevel) {
     PackBuilder pack = SamplePack();
     pack.levels[0].backdrop = kIdBackdrop;
     t.WritePack(kBridges, pack);
-    World* w = t.Start(0, kBridges);
+    World* w = t.Start(kModeTrain, kBridges);
     ASSERT_NE(w, nullptr);
     // The layers alone: the in-game screen's briefing would darken them.
     delete w->screen;
@@ -539,6 +539,6 @@ TEST_F(WorldTest, GapLabelShowsTheBankDistanceWhileBuildingABridge) {
     structure()->simulating = 1;
     EXPECT_FALSE(w->GapLabel(text, &at));
     structure()->simulating = 0;
-    ASSERT_NE(Start(1), nullptr);
+    ASSERT_NE(Start(kModeTower), nullptr);
     EXPECT_FALSE(world()->GapLabel(text, &at));
 }

@@ -29,7 +29,7 @@ public:
         ProgramHeap().CheckIntegrity();   // stops the run if anything wrote past a buffer
     }
 
-    World* Start(int32_t mode, const char* packName) {
+    World* Start(GameMode mode, const char* packName) {
         game->StartWorld(mode, packName);
         return game->world;
     }

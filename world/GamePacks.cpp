@@ -1,24 +1,36 @@
-// The game mode table and the pack header.
+// The table of the game's kinds and packs, and the pack header.
 #include "world/GamePacks.h"
 
 #include <cstring>
 
 #include "files/FileReader.h"
+#include "files/TextIds.h"
 
-const GamePack kGamePacks[3] = {
-    {"Bridges.exp", 0},
-    {"Towers.exp", 1},
-    {"Suspension.exp", 0},
+// The suspension row shows the bridges' caption, as designed.
+const GamePack kGamePacks[kGamePackCount] = {
+    {"Bridges.exp", kModeTrain, "Bridge ", "FrontEnd\\GameMode\\Bridges.tga", kTextModeBridges},
+    {"Towers.exp", kModeTower, "Tower ", "FrontEnd\\GameMode\\Towers.tga", kTextModeTowers},
+    {"Suspension.exp", kModeTrain, "Bridge2 ", "FrontEnd\\GameMode\\Suspension.tga", kTextModeBridges},
 };
 
-bool ModeOfPack(const char* packName, int32_t* mode) {
+const GamePack* FindGamePack(const char* packName) {
     for (const GamePack& pack : kGamePacks) {
-        if (packName && std::strcmp(packName, pack.packName) == 0) {
-            *mode = pack.mode;
-            return true;
-        }
+        if (packName && std::strcmp(packName, pack.packName) == 0) return &pack;
     }
-    return false;
+    return nullptr;
+}
+
+bool ModeOfPack(const char* packName, GameMode* mode) {
+    const GamePack* pack = FindGamePack(packName);
+    if (pack) *mode = pack->mode;
+    return pack != nullptr;
+}
+
+const GamePack& FirstPackOfMode(GameMode mode) {
+    for (const GamePack& pack : kGamePacks) {
+        if (pack.mode == mode) return pack;
+    }
+    return kGamePacks[0];
 }
 
 int32_t PackLevelCount(FileContext* files, const char* packName) {

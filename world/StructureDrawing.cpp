@@ -61,7 +61,7 @@ void DrawStructureGrid(const World& world, const Structure& structure) {
         for (int32_t x = x0; x < surface.width; x += g) DarkenPixel(surface, x, y);
 
     // The train's line between the two banks, in the train modes only.
-    if (world.mode == 0 && structure.jointCount >= 2) {
+    if (world.mode == kModeTrain && structure.jointCount >= 2) {
         const Vec2 from = world.WorldToScreen(structure.joints[1].homePos);
         const Vec2 to = world.WorldToScreen(structure.joints[0].homePos);
         DarkenLine(surface, from.x, from.y, to.x, to.y);

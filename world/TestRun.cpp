@@ -71,7 +71,7 @@ void TestRun::Idle() {
 void TestRun::Decide() {
     Train* train = world->train;
     RunReason reason = RunReason::kRunning;
-    if (world->mode == 0) {
+    if (world->mode == kModeTrain) {
         if (!train) return;
         if (train->HasFailed())
             reason = RunReason::kTrainDerailed;
@@ -96,7 +96,7 @@ void TestRun::UpdateWind() {
     Structure* structure = world->structure;
     MathTables* tables = world->application ? world->application->Tables() : nullptr;
     if (!structure) return;
-    if (world->mode == 0 || !tables) {
+    if (world->mode == kModeTrain || !tables) {
         structure->wind = 0;
         return;
     }

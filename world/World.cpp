@@ -41,7 +41,7 @@ inline int32_t WrapAdd(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (u
 inline int32_t WrapSub(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
 }  // namespace
 
-World::World(WorldContext* game, int32_t newMode, const char* newPackName) : owner(game), application(game) {
+World::World(WorldContext* game, GameMode newMode, const char* newPackName) : owner(game), application(game) {
     if (game) game->PlayMusic(nullptr, false);
     mode = newMode;
     random = new Random;
@@ -56,7 +56,7 @@ World::World(WorldContext* game, int32_t newMode, const char* newPackName) : own
     selectedJoint = 0;
     tool = 0;
 
-    if (mode == 0) train = new Train(this);
+    if (mode == kModeTrain) train = new Train(this);
     run = new TestRun(this);
     if (train && run) {
         train->events = &run->events;
@@ -272,7 +272,7 @@ void World::Draw() {
 
 bool World::GapLabel(char* text, Vec2* at) const {
     // Only in the train modes and while building.
-    if (mode != 0 || IsSimulating() || !structure || structure->jointCount < 2 || !application) return false;
+    if (mode != kModeTrain || IsSimulating() || !structure || structure->jointCount < 2 || !application) return false;
     Vec2 j0 = structure->joints[0].homePos;
     Vec2 j1 = structure->joints[1].homePos;
     CopyText(text, application->Text(67));

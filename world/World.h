@@ -7,6 +7,7 @@
 #include "base/Heap.h"
 #include "base/Point.h"
 #include "base/Random.h"
+#include "world/GamePacks.h"
 
 class WorldContext;
 class Structure;
@@ -25,7 +26,7 @@ class World : public HeapObject {
 public:
     static const int32_t kTickMs = 33;
 
-    World(WorldContext* game, int32_t mode, const char* packName);
+    World(WorldContext* game, GameMode mode, const char* packName);
     ~World();
 
     bool LoadLevel();
@@ -116,7 +117,7 @@ public:
     Bitmap* sprites = nullptr;       // "Train.tga"
     ObjectList* objects = nullptr;
     char packName[20] = {};
-    int32_t mode = 0;
+    GameMode mode = kModeTrain;
     int32_t thinkIndex = 0;
     Vec2 camera = {0, 0};
     Vec2 homeCamera = {0, 0};

@@ -22,13 +22,6 @@ const int32_t kBackId = 1;
 const int32_t kFirstRowChoice = 2;   // rows 0..2 are choices 2..4
 const int32_t kCentredHorizontally = 3;
 
-const char* const kPictureFiles[GameModeScreen::kRows] = {
-    "FrontEnd\\GameMode\\Bridges.tga",
-    "FrontEnd\\GameMode\\Towers.tga",
-    "FrontEnd\\GameMode\\Suspension.tga",
-};
-// The suspension row shows the bridge row's caption, as designed.
-const int32_t kRowTexts[GameModeScreen::kRows] = {kTextModeBridges, kTextModeTowers, kTextModeBridges};
 
 int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 }  // namespace
@@ -41,7 +34,7 @@ GameModeScreen::GameModeScreen(ScreenContext* game) : Screen(game), context(game
     if (background) background->LoadFromFile(game, "FrontEnd\\MenuBackground.tga");
     for (int32_t i = 0; i < kRows; i++) {
         pictures[i] = new Bitmap(surface);
-        if (pictures[i]) pictures[i]->LoadFromFile(game, kPictureFiles[i]);
+        if (pictures[i]) pictures[i]->LoadFromFile(game, kGamePacks[i].picture);
     }
     choice = 0;
 
@@ -78,7 +71,7 @@ void GameModeScreen::DrawItem(int32_t index, int32_t x, int32_t y) {
     const int32_t h = list ? list->rowHeight : 0;
     if (pictures[index]) Blit(*pictures[index], x + 80, y + 1, 0, ((90 - h) >> 1) + 1, 213, h - 1);
     Font* font = game ? game->FontAt(kLargeOutlinedFont) : nullptr;
-    if (font) DrawTextCentred(*font, game->Text(kRowTexts[index]), x + 40, y + ((h - font->cellHeight) >> 1));
+    if (font) DrawTextCentred(*font, game->Text(kGamePacks[index].caption), x + 40, y + ((h - font->cellHeight) >> 1));
 }
 
 void GameModeScreen::ItemChosen(int32_t index) {

@@ -4,6 +4,7 @@
 
 #include "ui/ListSource.h"
 #include "ui/Screen.h"
+#include "world/GamePacks.h"
 
 class Bitmap;
 class ListBox;
@@ -12,7 +13,7 @@ class Widget;
 
 class GameModeScreen : public Screen, public ListSource {
 public:
-    static const int32_t kRows = 3;
+    static const int32_t kRows = kGamePackCount;
 
     explicit GameModeScreen(ScreenContext* game);
     ~GameModeScreen() override;

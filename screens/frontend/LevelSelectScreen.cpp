@@ -40,9 +40,7 @@ LevelSelectScreen::LevelSelectScreen(ScreenContext* game) : Screen(game), contex
     if (list) AddChild(list);
 
     count = 0;
-    AddPresentLevels("Bridges.exp", "Bridge ", 0);
-    AddPresentLevels("Towers.exp", "Tower ", 1);
-    AddPresentLevels("Suspension.exp", "Bridge2 ", 0);
+    for (const GamePack& pack : kGamePacks) AddPresentLevels(pack);
 
     if (list) {
         list->rowHeight = (font ? font->cellHeight : 0) + 4;
@@ -55,18 +53,18 @@ LevelSelectScreen::~LevelSelectScreen() {
     background = nullptr;
 }
 
-void LevelSelectScreen::AddPresentLevels(const char* packName, const char* namePrefix, int32_t mode) {
+void LevelSelectScreen::AddPresentLevels(const GamePack& pack) {
     for (int32_t i = 0; i < kLevelsPerPack && count < kMaxEntries; i++) {
         // Written in the next free place; kept only when its file opens, so a
         // missing level leaves no gap.
         LevelEntry& entry = entries[count];
-        CopyText(entry.name, namePrefix);
+        CopyText(entry.name, pack.listName);
         FormatDecimal(entry.name + TextLength(entry.name), i + 1);
-        CopyText(entry.packName, packName);
-        entry.mode = mode;
+        CopyText(entry.packName, pack.packName);
+        entry.mode = pack.mode;
         entry.index = i;
         char structureName[256];
-        World::StructureFileName(packName, i, structureName);
+        World::StructureFileName(pack.packName, i, structureName);
         if (!PlayerFileName(structureName, entry.levelFileName, sizeof entry.levelFileName)) continue;
         FileReader reader(context);
         bool present = reader.Open(entry.levelFileName, true);

@@ -5,6 +5,7 @@
 
 #include "ui/ListSource.h"
 #include "ui/Screen.h"
+#include "world/GamePacks.h"
 
 class Bitmap;
 class ListBox;
@@ -19,7 +20,7 @@ public:
         char name[200];
         char levelFileName[200];
         char packName[20];
-        int32_t mode;    // 0 the train modes, 1 the tower mode
+        GameMode mode;
         int32_t index;   // within the pack, from 0
     };
 
@@ -48,5 +49,5 @@ public:
 private:
     // Adds a line for each level of the pack whose structure file opens,
     // loose or from the archive.
-    void AddPresentLevels(const char* packName, const char* namePrefix, int32_t mode);
+    void AddPresentLevels(const GamePack& pack);
 };

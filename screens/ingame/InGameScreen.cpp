@@ -190,7 +190,7 @@ void InGameScreen::BuildBriefing() {
 
     // Built at full text length, then cut to the title's 256 bytes.
     char text[1024 + 16];
-    CopyText(text, game ? game->Text(world && world->mode != 0 ? kTextTowerBriefingTitle : kTextBriefingTitle)
+    CopyText(text, game ? game->Text(world && world->mode == kModeTower ? kTextTowerBriefingTitle : kTextBriefingTitle)
                         : "<MISSING>");
     char number[16];
     LevelState* level = Context() ? Context()->Level() : nullptr;

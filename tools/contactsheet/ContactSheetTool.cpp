@@ -38,7 +38,6 @@ const char kUsage[] =
     "default DATA_DIR/../content/reference. Exit status 0, or 1 when something\n"
     "could not be drawn (the rest is still written), 2 on bad usage.\n";
 
-const char* const kPacks[] = {"Bridges.exp", "Towers.exp", "Suspension.exp"};
 const int32_t kPageWidth = 1280;
 const int32_t kMaxLevels = 1000;
 
@@ -168,7 +167,8 @@ void DrawLevels(const SheetOptions& o, const CaptionFont& font, std::vector<Leve
     std::error_code ec;
     fs::create_directories(fs::path(o.out) / "levels", ec);
     ContactSheetPage page(kPageWidth, &font);
-    for (const char* pack : kPacks) {
+    for (const GamePack& gamePack : kGamePacks) {
+        const char* pack = gamePack.packName;
         std::string packPath = o.data + "/" + pack;
         if (!fs::exists(packPath)) {
             failures->Add("no level pack '" + packPath + "'");

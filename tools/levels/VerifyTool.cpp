@@ -161,7 +161,8 @@ int RunWith(Game* game, const VerifyOptions& o) {
         if (!probe.Open(o.pack, false))
             return BadInput(std::string("cannot open pack '") + o.pack + "' in '" + o.data + "'");
     }
-    int32_t mode = std::strcmp(o.pack, "Towers.exp") == 0 ? 1 : 0;
+    GameMode mode = kModeTrain;
+    ModeOfPack(o.pack, &mode);   // a pack of another name is played as a train level
     game->levelState = new LevelState(game);
     if (!game->levelState) return BadInput("out of memory");
     game->levelState->levelIndex = o.level;
@@ -171,7 +172,7 @@ int RunWith(Game* game, const VerifyOptions& o) {
     // The world's constructor loaded the level; this is how its LoadLevel fails.
     if (world->map->placementCount == 0 || world->structure->jointCount < 2)
         return BadInput(std::string("pack '") + o.pack + "' has no usable level " + std::to_string(o.level));
-    if (mode == 0 && !world->train) return BadInput("out of memory");
+    if (mode == kModeTrain && !world->train) return BadInput("out of memory");
 
     if (o.structure) {
         FileReader reader(nullptr);

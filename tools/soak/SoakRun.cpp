@@ -65,7 +65,7 @@ bool SoakRun::BriefingShowing() const {
     World* world = gGame ? gGame->world : nullptr;
     if (!world || !world->screen) return false;
     // The in-game screen is the mode's own: towers in mode 1, trains otherwise.
-    if (world->mode == 1) return static_cast<TowerScreen*>(world->screen)->briefingShown != 0;
+    if (world->mode == kModeTower) return static_cast<TowerScreen*>(world->screen)->briefingShown != 0;
     return static_cast<BridgeScreen*>(world->screen)->briefingShown != 0;
 }
 
@@ -73,7 +73,7 @@ bool SoakRun::ResultPassed() const {
     World* world = gGame ? gGame->world : nullptr;
     if (!world || !world->screen || !world->run) return false;
     // The panel is up and the run's verdict is a pass.
-    const bool shown = world->mode == 1 ? static_cast<TowerScreen*>(world->screen)->resultShown != 0
+    const bool shown = world->mode == kModeTower ? static_cast<TowerScreen*>(world->screen)->resultShown != 0
                                         : static_cast<BridgeScreen*>(world->screen)->resultShown != 0;
     return shown && world->run->Judge().state == RunState::kPassed;
 }

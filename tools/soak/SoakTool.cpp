@@ -24,6 +24,7 @@
 #include "platform/UserDir.h"
 #include "tools/Tools.h"
 #include "tools/soak/SoakRun.h"
+#include "world/GamePacks.h"
 
 namespace {
 const char kSoakUsage[] =
@@ -48,7 +49,6 @@ const char kSoakUsage[] =
     "and its peak stayed under half the block over a session's start (under\n"
     "three quarters in all); 1 otherwise; 2 bad input.\n";
 
-const char* const kAllPacks[] = {"Bridges.exp", "Towers.exp", "Suspension.exp"};
 const int32_t kMostLevels = 20;
 
 // Places on the in-game screen, from the widgets' anchors and sizes.
@@ -119,7 +119,7 @@ int ParseOptions(int argc, char** argv, SoakOptions* o) {
             if (!ParseCount(value, 1, 100000, &o->testFrames)) return BadInput(std::string("test frames '") + value + "' is not a number from 1 to 100000");
         } else if (a == "--pack") {
             bool known = false;
-            for (const char* p : kAllPacks) known = known || std::strcmp(p, value) == 0;
+            known = FindGamePack(value) != nullptr;
             if (!known) return BadInput(std::string("pack '") + value + "' is none of Bridges.exp, Towers.exp, Suspension.exp");
             o->packs.push_back(value);
         } else {
@@ -127,7 +127,9 @@ int ParseOptions(int argc, char** argv, SoakOptions* o) {
         }
     }
     if (!o->data || !o->reference) return BadInput("--data and --reference are required (see --help)");
-    if (o->packs.empty()) o->packs.assign(std::begin(kAllPacks), std::end(kAllPacks));
+    if (o->packs.empty()) {
+        for (const GamePack& pack : kGamePacks) o->packs.push_back(pack.packName);
+    }
     return 0;
 }
 
@@ -306,7 +308,9 @@ int32_t SoakSession(const SoakOptions& o, const char* pack, int32_t first, PackF
     const uint32_t atStart = heap.BytesInUse();
     SoakRun run(list, planned + 600);
     if (o.shots) run.shotDir = o.shots;
-    LevelStart start = {pack, std::strcmp(pack, "Towers.exp") == 0 ? 1 : 0, first};
+    GameMode mode = kModeTrain;
+    ModeOfPack(pack, &mode);
+    LevelStart start = {pack, mode, first};
     SetPlatformBackend(&run);
     int status = RunGameShell(&start);
     SetPlatformBackend(nullptr);
