@@ -16,7 +16,8 @@ SITE="$BUILD_DIR/web-audio-test"
 # The harness is built again only when something it is made from changed
 # since its last build began: its sources and the headers they include, the
 # library, the page, build.sh (its flags) or the compiler. The stamp is taken
-# before the build and kept only once it succeeded.
+# before the build and kept only once it succeeded. A file's change time is
+# compared, not its modification time, which a package upgrade keeps old.
 harness_inputs() {
     local queue=("$HERE/AudioHarness.cpp" "$SOURCE_DIR/platform/web/WebAudio.cpp") seen=" " file header
     while [ ${#queue[@]} -gt 0 ]; do
@@ -38,7 +39,7 @@ harness_current() {
     [ -f "$SITE/harness.built" ] || return 1
     for output in harness.js harness.wasm harness.html; do [ -f "$SITE/$output" ] || return 1; done
     mapfile -t inputs < <(harness_inputs)
-    [ -z "$(find "${inputs[@]}" -newer "$SITE/harness.built")" ]
+    [ -z "$(find "${inputs[@]}" -cnewer "$SITE/harness.built")" ]
 }
 if harness_current; then
     echo "run.sh: the harness in $SITE is up to date"
