@@ -72,10 +72,11 @@ void TestRun::Decide() {
     Train* train = world->train;
     RunReason reason = RunReason::kRunning;
     if (world->mode == kModeTrain) {
-        if (!train) return;
-        if (train->HasFailed())
+        // A train level without its train (it could not be made) never
+        // decides: it runs out of time like any other undecided run.
+        if (train && train->HasFailed())
             reason = RunReason::kTrainDerailed;
-        else if (train->HasPassed())
+        else if (train && train->HasPassed())
             reason = RunReason::kTrainCrossed;
     } else if (tick >= kTowerTicks) {
         reason = TargetReached() ? RunReason::kTargetReached : RunReason::kTargetMissed;
