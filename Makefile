@@ -14,6 +14,9 @@ FUZZ_TARGETS ?=
 ASAN_BUILD ?= build-asan
 # Extra arguments for CTest, as in make test CTEST_ARGS='-LE slow'.
 CTEST_ARGS ?=
+# Tests at once: twice the cores, as the window, browser and audio tests
+# spend much of their time waiting on a real clock or another process.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 # The seconds of each fuzzer in make check's pass.
 CHECK_FUZZ_SECONDS ?= 10
 
@@ -53,7 +56,7 @@ run: build
 	./$(BUILD)/beamset --data $(BUILD)/data
 
 test: build-tests web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
 # One test, or every test whose name matches: make test-one TEST=Heap.
 test-one: build-tests

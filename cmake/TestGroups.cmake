@@ -32,6 +32,9 @@ set(TEST_GROUPS base platform files sound graphics sim ui world screens game too
 # CTest starts the slow tests first even before it has timed a run (a fresh
 # build directory), so that no long test is left to run alone at the end.
 set(SLOW_TEST_COST 100)
+# Test files of the quick groups whose tests take seconds each: started
+# first for the same reason, though they stay in the everyday run.
+set(LONG_TEST_SUBJECTS StrokeVerdict ContactSheetTool)
 
 # The labels of one group's tests given by name (tests that are not GoogleTest's).
 function(label_tests group)
@@ -78,6 +81,24 @@ function(label_discovered_tests target)
             "    endif()\n"
             "endforeach()\n")
     endforeach()
+    set(long_suites "")
+    foreach(subject ${LONG_TEST_SUBJECTS})
+        file(STRINGS ${CMAKE_SOURCE_DIR}/tests/${subject}Test.cpp lines REGEX "^TEST(_F|_P)?\\(")
+        foreach(line ${lines})
+            string(REGEX REPLACE "^TEST(_F|_P)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${line}")
+            list(APPEND long_suites ${suite})
+        endforeach()
+    endforeach()
+    if(long_suites)
+        list(REMOVE_DUPLICATES long_suites)
+        list(JOIN long_suites "|" alternatives)
+        string(APPEND script
+            "foreach(test IN LISTS ${target}_TESTS)\n"
+            "    if(test MATCHES \"^([A-Za-z0-9_]+/)?(${alternatives})\\\\.\")\n"
+            "        set_tests_properties(\"\${test}\" PROPERTIES COST ${SLOW_TEST_COST})\n"
+            "    endif()\n"
+            "endforeach()\n")
+    endif()
     # A test file in no group is a mistake of this table, not a test without a label.
     file(GLOB sources ${CMAKE_SOURCE_DIR}/tests/*Test.cpp)
     foreach(source ${sources})

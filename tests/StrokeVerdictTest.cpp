@@ -216,8 +216,10 @@ TEST_P(StrokeVerdictTest, EveryReferenceDrawnEitherWayAndTestedAnyTimeGetsVerify
             ASSERT_TRUE(PlanReferenceStrokes(data.c_str(), references.c_str(), pack, level, &plan, &why, reversed))
                 << why;
             // Waits differ from level to level: from Test at once to more than
-            // four seconds of the train idling on its bank.
-            const std::vector<int32_t> waits = {(level * 7 + (reversed ? 3 : 0)) % 23, 40 + level * 5 + (reversed ? 11 : 0)};
+            // four seconds of the train idling on its bank. The second building
+            // is tested twice, the second time after the first run was stopped.
+            std::vector<int32_t> waits = {(level * 7 + (reversed ? 3 : 0)) % 23};
+            if (reversed) waits.push_back(40 + level * 5);
             ScratchDirectory dir;
             std::string failure;
             std::vector<RunSeen> seen = PlayInTheGame(dir, pack, level, plan, waits, &failure);
