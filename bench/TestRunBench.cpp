@@ -41,11 +41,13 @@ struct Outcome {
 
 std::vector<Reference> ShippedReferences() {
     const std::string directory = BenchBinaryDirectory() + "/content/reference/";
-    const char* packs[3][2] = {{"Bridges.exp", "Bridge"}, {"Towers.exp", "Tower"}, {"Suspension.exp", "Suspension"}};
     std::vector<Reference> references;
-    for (const auto& pack : packs) {
-        for (int32_t level = 0; level < kLevelsPerPack; ++level)
-            references.push_back(Reference{pack[0], level, directory + pack[1] + std::to_string(level) + ".grd"});
+    for (const GamePack& pack : kGamePacks) {
+        for (int32_t level = 0; level < kLevelsPerPack; ++level) {
+            char name[256];
+            World::StructureFileName(pack.packName, level, name);
+            references.push_back(Reference{pack.packName, level, directory + name});
+        }
     }
     return references;
 }

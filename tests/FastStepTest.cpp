@@ -157,22 +157,18 @@ TEST(FastStep, MatchesThePlainStepOnEveryReference) {
     ASSERT_TRUE(game);
     game->SetBaseDirectory(BEAMSET_BINARY_DIR "/data");
     game->levelState = new LevelState(game);
-    const struct {
-        const char* pack;
-        const char* prefix;
-        GameMode mode;
-    } packs[] = {{"Bridges.exp", "Bridge", kModeTrain}, {"Towers.exp", "Tower", kModeTower}, {"Suspension.exp", "Suspension", kModeTrain}};
     int32_t quaking = 0, windy = 0;
     for (int32_t lanes : StepForms()) {
         StepForm form(lanes);
-        for (const auto& p : packs) {
+        for (const GamePack& p : kGamePacks) {
             for (int32_t level = 0; level < 20; ++level) {
-                const std::string grd =
-                    std::string(BEAMSET_BINARY_DIR "/content/reference/") + p.prefix + std::to_string(level) + ".grd";
-                LevelRun fast(game, p.mode, p.pack, level, grd);
-                LevelRun plain(game, p.mode, p.pack, level, grd);
-                ASSERT_TRUE(fast.loaded && plain.loaded) << p.pack << " level " << level;
-                EXPECT_EQ(RunSideBySide(fast, plain, 300), "") << p.pack << " level " << level << " (" << lanes << " lanes)";
+                char name[256];
+                World::StructureFileName(p.packName, level, name);
+                const std::string grd = std::string(BEAMSET_BINARY_DIR "/content/reference/") + name;
+                LevelRun fast(game, p.mode, p.packName, level, grd);
+                LevelRun plain(game, p.mode, p.packName, level, grd);
+                ASSERT_TRUE(fast.loaded && plain.loaded) << p.packName << " level " << level;
+                EXPECT_EQ(RunSideBySide(fast, plain, 300), "") << p.packName << " level " << level << " (" << lanes << " lanes)";
                 quaking += fast.world->map->quakeAmplitude != 0;
                 windy += fast.world->structure->windRamp > 0 && fast.world->mode == 0;
             }

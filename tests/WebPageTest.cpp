@@ -19,6 +19,7 @@
 
 #include "tests/FrontEndRoutes.h"
 #include "tests/ScratchDirectory.h"
+#include "world/World.h"
 
 using namespace routes;
 
@@ -343,10 +344,11 @@ TEST_P(WebVerifyTest, EveryReferenceRunsBitForBitAsOnTheDesktop) {
     std::string missing = MissingForVerify();
     if (!missing.empty()) GTEST_SKIP() << missing;
     const std::string pack = GetParam();
-    const std::string prefix = pack == "Bridges.exp" ? "Bridge" : pack == "Towers.exp" ? "Tower" : "Suspension";
     int checked = 0;
     for (int level = 0; level < 20; level++) {
-        std::string reference = kBuild + "/content/reference/" + prefix + std::to_string(level) + ".grd";
+        char name[256];
+        World::StructureFileName(pack.c_str(), level, name);
+        std::string reference = kBuild + "/content/reference/" + name;
         if (!std::filesystem::exists(reference)) continue;
         std::string arguments = " --data '" + kBuild + "/data' --pack " + pack + " --level " + std::to_string(level) +
                                 " --structure '" + reference +
