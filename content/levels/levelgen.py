@@ -131,6 +131,10 @@ picture reeds reeds-front.tga
 """
 
 
+# Width and height of the scenery that stands on a bank.
+SCENERY_SIZES = {"tree": (24, 40), "pine": (16, 40), "bush": (20, 12), "house": (32, 28)}
+
+
 def scene(lv, lx, rx, y, water=None, far="hills", low=False, trees=(), front=True, ry=None):
     """Banks with their joints L (left, at lx) and R (right, at rx), at deck
     height y (the right bank at ry when given), ground beyond them, a far layer,
@@ -162,11 +166,24 @@ def scene(lv, lx, rx, y, water=None, far="hills", low=False, trees=(), front=Tru
         gx += 128
     lv.middle.append((bl, lx - 124, y))
     lv.middle.append((br, rx - 4, ry))
+    # The train waits on the left bank with its locomotive's front 44 pixels
+    # short of the edge: what stands on that bank goes in the room between,
+    # so no tree or house is where the waiting train is. The right bank's
+    # scenery stands behind the rails wherever the level puts it.
+    room = lx - 4
     for kind, tx, side in trees:
-        h = {"tree": 40, "pine": 40, "bush": 12, "house": 28}[kind]
+        w, h = SCENERY_SIZES[kind]
+        if side == "L":
+            room -= w
+            tx = room
+            room -= 4
+            if tx < lx - 40:
+                raise ValueError("%s: no room on the left bank for a %s" % (lv.name, kind))
         lv.middle.append((kind, tx, (y if side == "L" else ry) - h))
     if front:
-        lv.front.append(("rocks", lx - 110, y + 4 - 24 + 8))
+        # In front of the picture, so below the rails: at the foot of the left
+        # bank by the water and in the water by the right bank.
+        lv.front.append(("rocks", lx - 70, max(lv.water - 16, y + 4)))
         lv.front.append(("reeds", rx + 8, lv.water - 14))
     lv.bank(lx, y, "L")
     lv.bank(rx, ry, "R")
