@@ -79,6 +79,16 @@ const int32_t kTextHintZoomOut = 165;
 const int32_t kTextChooseLevel = 200;
 const int32_t kTextLevelListBack = 201;
 
+// Level briefings. A level names the text of its briefing by id (a
+// `briefing` line in its source, stored in packs of version 104), so these
+// ids have no constants of their own: each pack has a block of a hundred,
+// one id per level from its first, and nothing else uses the range.
+//   Bridges.exp     1000 + level   (1000..1019 today)
+//   Towers.exp      1100 + level   (1100..1119)
+//   Suspension.exp  1200 + level   (1200..1219)
+const int32_t kBriefingIdsFirst = 1000;
+const int32_t kBriefingIdsLast = 1299;
+
 // Name entry keyboard commands
 const int32_t kTextKeyClose = 9000;
 const int32_t kTextKeyDelete = 9001;

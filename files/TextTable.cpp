@@ -65,10 +65,15 @@ TextTable::~TextTable() {
 }
 
 const char* TextTable::Find(int32_t id) const {
+    const char* text = Lookup(id);
+    return text ? text : kMissing;
+}
+
+const char* TextTable::Lookup(int32_t id) const {
     for (int32_t i = 0; i < count; i++) {
         if (entries[i]->id == id) return entries[i]->text;
     }
-    return kMissing;
+    return nullptr;
 }
 
 void TextTable::Clear() {

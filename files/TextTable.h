@@ -25,6 +25,9 @@ public:
     // The text of the first entry with this id, "<MISSING>" when there is none.
     // The text belongs to the table.
     const char* Find(int32_t id) const;
+    // The same, but nullptr when there is none: for callers that have a
+    // text of their own to show instead.
+    const char* Lookup(int32_t id) const;
     // Releases every entry; the array keeps its capacity.
     void Clear();
     // Reads a text file, the loose file first, then the archive; a file that

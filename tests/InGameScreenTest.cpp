@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "base/Ticks.h"
 #include "files/TextIds.h"
+#include "files/TextTable.h"
 #include "game/Game.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
@@ -48,6 +50,19 @@ std::string Lines(int32_t n) {
     for (int32_t i = 0; i < n; i++) text += (i ? "\nline " : "line ") + std::to_string(i);
     return text;
 }
+
+// Keeps every line the log writes, however many.
+class CapturedLog : public LogFile {
+public:
+    explicit CapturedLog(std::string* lines) : lines(lines) {}
+    bool Open(const char*, bool) override { return true; }
+    bool WriteBytes(const void* source, int32_t n) override {
+        lines->append((const char*)source, (size_t)n);
+        return true;
+    }
+    bool Close() override { return true; }
+    std::string* lines;
+};
 
 struct Rect {
     int32_t id, x, y, width, height;
@@ -393,6 +408,72 @@ TEST_F(InGameScreenTest, BriefingTitleNumbersTheLevelInItsPack) {
     t.Clear();
     Frames(1);
     Shot("bridge-briefing");
+}
+
+TEST_F(InGameScreenTest, BriefingShowsItsTextInTheLanguageOrElseTheLevelsOwn) {
+    // The game's own language files: each holds the briefings of the shipped
+    // packs (1000 and 1100 among them); none holds 1298.
+    const int32_t kFrench = 1, kGerman = 6;
+    struct Case {
+        const char* what;
+        GameMode mode;
+        int32_t version;
+        int32_t briefing;      // written by version 104 only
+        const char* literal;
+        int32_t language;
+        int32_t shownId;       // the text shown, 0 for the pack's literal text
+        int32_t loggedLines;   // per level start
+    };
+    const Case cases[] = {
+        {"literal text only", kModeTrain, 102, 0, "Cross the river", kFrench, 0, 0},
+        {"a reserved value is no id", kModeTrain, 103, 1000, "Cross the river", kFrench, 0, 0},
+        {"id in French", kModeTrain, 104, 1000, "Cross the river", kFrench, 1000, 0},
+        {"id in German", kModeTower, 104, 1100, "", kGerman, 1100, 0},
+        {"missing id: the literal text", kModeTrain, 104, 1298, "Cross the river", kFrench, 0, 1},
+        {"missing id, no literal: empty", kModeTower, 104, 1298, "", kGerman, 0, 1},
+    };
+    static std::string logged;   // outlives the Game, whose teardown may still log
+    delete t.game->log;
+    t.game->log = new Log(new CapturedLog(&logged));
+    t.game->log->Open("ZEBLog.txt");
+    auto missLines = [] {
+        size_t n = 0;
+        for (size_t at = logged.find("InGameScreen::BriefingText"); at != std::string::npos;
+             at = logged.find("InGameScreen::BriefingText", at + 1))
+            n++;
+        return (int32_t)n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged.clear();
+        t.game->texts->LoadLanguage(c.language);
+        PackBuilder pack = SamplePack(2);
+        pack.version = c.version;
+        for (PackLevel& level : pack.levels) {
+            level.description = c.literal;
+            level.briefing = c.briefing;
+        }
+        const char* packName = c.mode == kModeTower ? kTowers : kBridges;
+        t.WritePack(packName, pack);
+        ASSERT_NE(t.Start(c.mode, packName), nullptr);
+        const char* expected = c.shownId ? t.game->texts->Lookup(c.shownId) : world()->map->description;
+        ASSERT_NE(expected, nullptr);
+        if (c.shownId) EXPECT_STRNE(expected, c.literal);
+        for (int32_t level = 0; level < 2; level++) {
+            if (level) world()->GoToLevel(1);
+            // Rebuilt several times while it shows: the miss is logged once a level.
+            screen()->Rebuild();
+            screen()->Rebuild();
+            ASSERT_EQ(screen()->children.count, 1);
+            MessageBox* box = static_cast<MessageBox*>(screen()->children.items[0]);
+            EXPECT_STREQ(box->text, expected);
+            EXPECT_TRUE(box->IsAtEnd());
+            EXPECT_NE(Find(InGameScreen::kStartPlaying), nullptr);
+            EXPECT_EQ(missLines(), c.loggedLines * (level + 1)) << logged;
+        }
+        if (c.loggedLines) EXPECT_NE(logged.find("1298"), std::string::npos) << logged;
+    }
+    t.game->texts->LoadLanguage(0);
 }
 
 TEST_F(InGameScreenTest, ScrollArrowsShowWhereTheViewCanGo) {

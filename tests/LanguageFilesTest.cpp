@@ -4,7 +4,9 @@
 // text compiler refuses what the game would lose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "files/FileReader.h"
+#include "files/TextIds.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/TgaReader.h"
@@ -70,6 +73,49 @@ std::map<std::string, int32_t> NamedIds() {
         ids[(*it)[1]] = std::stoi((*it)[2]);
     }
     return ids;
+}
+
+// A shipped level's briefing as its source names it.
+struct ShippedBriefing {
+    std::string source;    // "bridges/01-first-crossing.lvl"
+    int32_t pack;          // 0 Bridges.exp, 1 Towers.exp, 2 Suspension.exp
+    int32_t level;         // in its pack, from 0
+    int32_t id = 0;        // 0 when the source names none
+    std::string literal;   // the description lines joined by line feeds
+};
+
+// Reads the level sources of the three packs (the files of a folder make the
+// pack in the order of their names; 00-pictures.lvl has no level).
+std::vector<ShippedBriefing> ShippedBriefings() {
+    const char* const folders[] = {"bridges", "towers", "suspension"};
+    std::vector<ShippedBriefing> out;
+    for (int32_t pack = 0; pack < 3; pack++) {
+        std::string folder = std::string(BEAMSET_SOURCE_DIR) + "/content/levels/" + folders[pack];
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            if (e.path().extension() == ".lvl") names.push_back(e.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        int32_t level = 0;
+        for (const std::string& name : names) {
+            std::ifstream in(folder + "/" + name);
+            std::string line;
+            for (bool first = true; std::getline(in, line);) {
+                if (line.rfind("level ", 0) == 0) {
+                    out.push_back(ShippedBriefing{std::string(folders[pack]) + "/" + name, pack, level++});
+                    first = true;
+                } else if (line.rfind("briefing ", 0) == 0 && !out.empty()) {
+                    out.back().id = std::stoi(line.substr(9));
+                } else if (line.rfind("description ", 0) == 0 && !out.empty()) {
+                    std::string text = line.substr(12);
+                    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+                    out.back().literal += (first ? "" : "\n") + text;
+                    first = false;
+                }
+            }
+        }
+    }
+    return out;
 }
 
 struct Strip {
@@ -141,6 +187,39 @@ int32_t FirstPageLines(const Strip& font, const std::string& text, int32_t width
     return lines;
 }
 
+// Every line a message box of the given width lays the text out in, page
+// after page, as the game does; forced is set when a line had to be cut
+// inside a word (a word wider than the box loses its 21st character).
+std::vector<std::string> BoxLines(const Strip& font, const std::string& text, int32_t width, bool* forced) {
+    std::vector<std::string> lines;
+    *forced = false;
+    size_t p = 0;
+    for (bool finished = false; !finished;) {
+        size_t cut = 20;
+        size_t i = 0;
+        bool broken = false;
+        while (font.Width(text.substr(p), i + 1) < width) {
+            char c = p + i < text.size() ? text[p + i] : '\0';
+            if (c == '\n' || c == '\0') {
+                cut = i;
+                broken = true;
+                finished = c == '\0';
+                break;
+            }
+            if (c == ' ') {
+                cut = i;
+                broken = true;
+            }
+            i++;
+        }
+        *forced = *forced || !broken;
+        lines.push_back(text.substr(p, cut));
+        p += cut + 1;
+        if (p > text.size()) finished = true;
+    }
+    return lines;
+}
+
 class LanguageFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -204,6 +283,10 @@ Strip* LanguageFilesTest::small = nullptr;
 TEST_F(LanguageFilesTest, EveryNamedIdIsInEveryLanguageAndNoOtherIds) {
     std::map<std::string, int32_t> ids = NamedIds();
     ASSERT_FALSE(ids.empty());
+    // The shipped levels name their briefings' ids in their sources.
+    for (const ShippedBriefing& b : ShippedBriefings()) {
+        if (b.id) ids["the briefing of " + b.source] = b.id;
+    }
     for (const char* name : kLanguages) {
         const TextFile& file = files[name];
         for (const auto& [constant, id] : ids) EXPECT_TRUE(file.count(id)) << name << " lacks " << constant << " (" << id << ")";
@@ -213,7 +296,7 @@ TEST_F(LanguageFilesTest, EveryNamedIdIsInEveryLanguageAndNoOtherIds) {
     for (const auto& entry : files["English"]) {
         bool named = false;
         for (const auto& [constant, id] : ids) named = named || id == entry.first;
-        EXPECT_TRUE(named) << "English id " << entry.first << " has no constant in files/TextIds.h";
+        EXPECT_TRUE(named) << "English id " << entry.first << " has no constant in files/TextIds.h and is no level's briefing";
     }
 }
 
@@ -296,6 +379,30 @@ TEST_F(LanguageFilesTest, TextsFitWhereTheyAreShown) {
         bool atEnd = false;
         int32_t lines = FirstPageLines(*large, file[141], 272, 152, &atEnd);
         EXPECT_TRUE(atEnd) << name << ": the congratulation needs more than one page (" << lines << " lines)";
+    }
+}
+
+TEST_F(LanguageFilesTest, ShippedBriefingsAreTheLevelsTextsAndFitOnePage) {
+    std::vector<ShippedBriefing> briefings = ShippedBriefings();
+    ASSERT_EQ(briefings.size(), 60u);
+    const TextFile& english = files["English"];
+    for (const ShippedBriefing& b : briefings) {
+        // The pack's block of files/TextIds.h, one id a level.
+        EXPECT_EQ(b.id, kBriefingIdsFirst + 100 * b.pack + b.level) << b.source;
+        ASSERT_LE(b.id, kBriefingIdsLast) << b.source;
+        // The level keeps the English text as its own, for when no file has the id.
+        EXPECT_EQ(english.count(b.id) ? english.at(b.id) : "", b.literal) << b.source;
+        for (const char* name : kLanguages) {
+            const std::string& text = files[name][b.id];
+            bool forced = false;
+            std::vector<std::string> lines = BoxLines(*large, text, 272, &forced);
+            std::string shown;
+            for (const std::string& line : lines) shown += "\n  | " + line;
+            // Seven lines of the large font in the 132-pixel box: one page, so
+            // the briefing starts at once, and no word cut for lack of room.
+            EXPECT_LE(lines.size(), 7u) << name << " " << b.id << shown;
+            EXPECT_FALSE(forced) << name << " " << b.id << shown;
+        }
     }
 }
 

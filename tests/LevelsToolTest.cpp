@@ -206,7 +206,50 @@ TEST_P(LevelsTool, TwoLevelsLoadThroughTheMap) {
     ExpectBeam(1, Px(64, 40), Px(114, 54), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(PackVersions, LevelsTool, ::testing::Values(102, 103));
+INSTANTIATE_TEST_SUITE_P(PackVersions, LevelsTool, ::testing::Values(102, 103, 104));
+
+TEST(LevelsToolFiles, BriefingTextIdsNeedVersion104) {
+    ScratchDirectory dir;
+    dir.Write("hill.tga", SolidTga(2, 2, 1, 2, 3));
+    dir.Write("a.lvl", std::string("picture hill hill.tga\n"
+                                   "level named\ndescription Cross\nbriefing 1203\nplace hill 0 0\n"
+                                   "level literal\ndescription Only this\nplace hill 0 0\n"));
+    struct Case {
+        const char* option;   // "" for the default version
+        int exit;
+    };
+    for (const Case& c : {Case{"", 0}, Case{" --pack-version 104", 0}, Case{" --pack-version 103", 2},
+                          Case{" --pack-version 102", 2}}) {
+        SCOPED_TRACE(c.option);
+        std::string pack = dir.Path("Bridges.exp");
+        std::filesystem::remove(pack);
+        ToolRun run = RunTool("levels " + Quoted(dir.Path("a.lvl")) + " -o " + Quoted(pack) + c.option);
+        ASSERT_EQ(run.status, c.exit) << run.err;
+        if (c.exit != 0) {
+            // The older layouts have no place for the id: refused at its line, nothing written.
+            EXPECT_EQ(run.err.rfind(dir.Path("a.lvl") + ":4: ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find("cannot name a briefing text"), std::string::npos) << run.err;
+            EXPECT_FALSE(dir.Exists("Bridges.exp"));
+            continue;
+        }
+        std::vector<uint8_t> bytes = dir.Read("Bridges.exp");
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, 104);
+        Game* game = new Game;
+        game->SetBaseDirectory(dir.Path().c_str());
+        game->levelState = new LevelState(game);
+        World* world = new World(game, kModeTrain, "Bridges.exp");
+        // The literal text travels with the id, for readers that show it.
+        EXPECT_EQ(world->map->briefingText, 1203);
+        EXPECT_STREQ(world->map->description, "Cross");
+        game->levelState->levelIndex = 1;
+        ASSERT_TRUE(world->map->Load());
+        EXPECT_EQ(world->map->briefingText, 0);
+        EXPECT_STREQ(world->map->description, "Only this");
+        delete world;
+        delete game;
+    }
+}
 
 TEST(LevelsToolFiles, StructureFilesAreNamedAsTheGameNamesThem) {
     ScratchDirectory dir;
@@ -265,6 +308,11 @@ TEST(LevelsToolErrors, MalformedSourcesNameFileAndLine) {
         {"level A\ndescription bad \\q escape\n", 4, "unknown escape"},
         {"level A\ndescription \xE2\x82\xAC\n", 4, "outside Latin-1"},
         {"level A\ndescription a\tb\n", 4, "control character in text"},
+        {"level A\nbriefing\n", 4, "usage: briefing TEXTID"},
+        {"level A\nbriefing 0\n", 4, "briefing text id '0' is not a number from 1 to 9998"},
+        {"level A\nbriefing 9999\n", 4, "briefing text id '9999'"},
+        {"level A\nbriefing 12x\n", 4, "briefing text id '12x'"},
+        {"level A\nbriefing 1000\nbriefing 1001\n", 5, "briefing is already given at "},
         // A description that grows past 255 bytes over repeated lines.
         {"level A\ndescription " + longText + "\ndescription " + longText.substr(0, 60) + "\n", 5,
          "text longer than 255 bytes"},
@@ -299,7 +347,7 @@ TEST(LevelsToolErrors, CommandLineMistakesExitTwo) {
     dir.Write("a.lvl", std::string("level A\n"));
     for (std::string args : {std::string(""), Quoted(dir.Path("a.lvl")), "-o " + Quoted(dir.Path("x.exp")),
                              Quoted(dir.Path("missing.lvl")) + " -o " + Quoted(dir.Path("x.exp")),
-                             Quoted(dir.Path("a.lvl")) + " -o x.exp --pack-version 104",
+                             Quoted(dir.Path("a.lvl")) + " -o x.exp --pack-version 105",
                              Quoted(dir.Path("a.lvl")) + " -o x.exp --frobnicate"}) {
         ToolRun run = RunTool("levels " + args);
         EXPECT_EQ(run.status, 2) << args;

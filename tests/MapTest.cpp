@@ -207,17 +207,32 @@ TEST_F(MapTest, MarkerFieldsKeepThePreviousLevelsValuesWhenMissing) {
     EXPECT_EQ(map()->middleEnd, 1u);
 }
 
-TEST_F(MapTest, Version103RecordsCarryAReservedValue) {
-    PackBuilder pack = SamplePack(2);
-    pack.levels[1].limits[2] = 7;
-    pack.version = 103;
-    ASSERT_NE(Start(pack), nullptr);
-    ASSERT_TRUE(Reload(pack.Build(), 1));
-    Map* m = map();
-    EXPECT_EQ(m->placementCount, 3u);
-    ExpectPlacement(m->placements[1], 50, 150, 2);
-    EXPECT_EQ(m->beamLimits[2], 7);
-    EXPECT_EQ(structure()->jointCount, 3u);
+TEST_F(MapTest, RecordsOfEveryVersionAndTheBriefingTextId) {
+    // Version 103 adds a value after the two texts that it leaves reserved
+    // (the builder writes 0x5EED there); from 104 it is the briefing text id.
+    struct Case {
+        int32_t version;
+        int32_t briefing;   // read for level 0, which names 1203
+    };
+    for (const Case& c : {Case{102, 0}, Case{103, 0}, Case{104, 1203}}) {
+        SCOPED_TRACE(c.version);
+        PackBuilder pack = SamplePack(2);
+        pack.levels[0].briefing = 1203;
+        pack.levels[1].limits[2] = 7;
+        pack.version = c.version;
+        ASSERT_NE(Start(pack), nullptr);
+        Map* m = map();
+        EXPECT_EQ(m->briefingText, c.briefing);
+        EXPECT_STREQ(m->description, "Cross the river");
+        // The next record is found after the value, and a level without an id
+        // does not keep the previous level's.
+        ASSERT_TRUE(Reload(pack.Build(), 1));
+        EXPECT_EQ(m->placementCount, 3u);
+        ExpectPlacement(m->placements[1], 50, 150, 2);
+        EXPECT_EQ(m->beamLimits[2], 7);
+        EXPECT_EQ(structure()->jointCount, 3u);
+        EXPECT_EQ(m->briefingText, 0);
+    }
 }
 
 TEST_F(MapTest, DamagedPacksAreRefused) {

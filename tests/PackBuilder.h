@@ -19,6 +19,7 @@ struct PackLevel {
     int32_t limits[3] = {10, 10, 10};
     int32_t quake = 0;
     std::string description;
+    int32_t briefing = 0;   // briefing text id, written by version 104 and later
     std::vector<PackPlacement> placements;
 };
 
@@ -89,7 +90,8 @@ public:
             S32(out, level.quake);
             Text(out, level.description, 256);
             Text(out, "extra", 256);
-            if (version >= 103) S32(out, 0x5EED);
+            // Version 103 leaves the value reserved: packs carry anything there.
+            if (version >= 103) S32(out, version >= 104 ? level.briefing : 0x5EED);
             where.placements.push_back(out.size());
             for (const PackPlacement& p : level.placements) {
                 S32(out, p.id);

@@ -35,6 +35,10 @@ const int32_t kRecordSize = 4 + kNameSize + 4 + 4 + 4 + 12 + 4 + kTextSize + kTe
 const int32_t kPlacementSize = 12;
 const int32_t kDirectoryEntrySize = 12;
 const int32_t kVersionWithReserved = 103;
+// From this version the value after the two texts is the level's briefing
+// text id (0 for none); version 103 left it reserved and packs carry any
+// value there, so it means nothing before 104.
+const int32_t kVersionWithBriefingText = 104;
 
 inline int32_t Pixels(int32_t v) { return (int32_t)((uint32_t)v << 9); }
 // A marker's centre: markers are 8 x 8 pictures.
@@ -144,12 +148,16 @@ bool Map::Load() {
             reader.ReadBytes(extraText, kTextSize);
             description[kTextSize - 1] = 0;
             extraText[kTextSize - 1] = 0;
+            briefingText = 0;
         } else {
             char text[kTextSize];
             reader.ReadBytes(text, kTextSize);
             reader.ReadBytes(text, kTextSize);
         }
-        if (version >= kVersionWithReserved) reader.ReadS32();
+        if (version >= kVersionWithReserved) {
+            int32_t trailing = reader.ReadS32();
+            if (current && version >= kVersionWithBriefingText) briefingText = trailing;
+        }
         if (count < 0 || count > reader.BytesLeft() / kPlacementSize)
             return Refuse("Map::Load refused: placement count beyond the file");
         if (current) {

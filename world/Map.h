@@ -53,6 +53,10 @@ public:
     uint32_t middleEnd = 0;
     char description[256] = {};
     char extraText[256] = {};
+    // The text id of the level's briefing in the language files (packs of
+    // version 104 and later); 0 when the level shows its description as it
+    // stands. The in-game screen picks the text the briefing shows.
+    int32_t briefingText = 0;
     int32_t beamLimits[3] = {};
     int32_t waterLevel = 0;
     int32_t targetLevel = 0;

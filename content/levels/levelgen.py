@@ -13,6 +13,7 @@ class Level:
     def __init__(self, name, description):
         self.name = name
         self.description = description
+        self.briefing = 0  # text id of the briefing in content/languages, 0 for none
         self.backdrop = "sky"
         self.limits = [0, 0, 0]
         self.quake = 0
@@ -84,8 +85,10 @@ class Level:
 
     # Output -------------------------------------------------------------
     def text(self):
-        out = ["level " + self.name, "description " + self.description, "backdrop " + self.backdrop,
-               "beams %d %d %d" % tuple(self.limits)]
+        out = ["level " + self.name, "description " + self.description]
+        if self.briefing:
+            out.append("briefing %d" % self.briefing)
+        out += ["backdrop " + self.backdrop, "beams %d %d %d" % tuple(self.limits)]
         if self.quake:
             out.append("quake %d" % self.quake)
         for p, x, y in self.far:

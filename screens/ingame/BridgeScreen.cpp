@@ -131,7 +131,7 @@ void BridgeScreen::Update() {
 }
 
 void BridgeScreen::LevelStarted() {
-    briefingPage = 0;
+    InGameScreen::LevelStarted();
     briefingShown = 1;
     Rebuild();
 }

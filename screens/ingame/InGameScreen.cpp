@@ -5,6 +5,7 @@
 #include "base/Wrap32.h"
 #include "files/Text.h"
 #include "files/TextIds.h"
+#include "files/TextTable.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
@@ -120,7 +121,10 @@ bool InGameScreen::Wheel(int32_t steps) {
     return PressWidget(steps > 0 ? kZoomIn : kZoomOut);
 }
 
-void InGameScreen::LevelStarted() { briefingPage = 0; }
+void InGameScreen::LevelStarted() {
+    briefingPage = 0;
+    briefingMissLogged = 0;
+}
 
 void InGameScreen::Rebuild() {}
 
@@ -204,8 +208,7 @@ void InGameScreen::BuildBriefing() {
     title[n] = 0;
     AddWidget(new TextLabel(game, 0, large, 255, 255, 0, title, 160, 36, 4));
 
-    Map* map = world ? world->map : nullptr;
-    MessageBox* box = new MessageBox(game, large, map ? map->description : "", 24, 50, 272, 132);
+    MessageBox* box = new MessageBox(game, large, BriefingText(), 24, 50, 272, 132);
     bool atEnd = true;
     if (box) {
         AddChild(box);
@@ -217,6 +220,26 @@ void InGameScreen::BuildBriefing() {
     } else {
         AddWidget(new TextLabel(game, kNextBriefingPage, large, 255, 255, 255, kTextNextPage, 296, 186, 2));
     }
+}
+
+const char* InGameScreen::BriefingText() {
+    Map* map = world ? world->map : nullptr;
+    if (!map) return "";
+    if (map->briefingText == 0) return map->description;
+    TextTable* texts = Context() ? Context()->Texts() : nullptr;
+    const char* text = texts ? texts->Lookup(map->briefingText) : nullptr;
+    if (text) return text;
+    if (!briefingMissLogged && game) {
+        char line[128];
+        char number[16];
+        FormatDecimal(number, map->briefingText);
+        CopyText(line, "InGameScreen::BriefingText: no language file has text ");
+        AppendText(line, number);
+        AppendText(line, map->description[0] ? ", the level's own description shown" : ", the briefing left empty");
+        game->Log(line);
+        briefingMissLogged = 1;
+    }
+    return map->description;
 }
 
 void InGameScreen::ClearAll() {

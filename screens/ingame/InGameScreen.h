@@ -33,7 +33,8 @@ public:
     bool KeyDown(int32_t key) override;
     // A notch up as the zoom-in button, down as zoom-out.
     bool Wheel(int32_t steps) override;
-    // A new level opens on the briefing's first page.
+    // A new level opens on the briefing's first page. The derived screens
+    // call it before they show the briefing.
     void LevelStarted() override;
     // Deletes every widget and child screen and builds them anew for the
     // current state.
@@ -44,9 +45,14 @@ public:
 
     // Made anew one page further on.
     void NextBriefingPage();
-    // Panel, numbered title, the level's description in a message box turned
-    // to briefingPage, and the start or next-page label.
+    // Panel, numbered title, the briefing text in a message box turned to
+    // briefingPage, and the start or next-page label.
     void BuildBriefing();
+    // What the briefing shows: the text of the level's briefing id in the
+    // current language when the level names one and a language file holds
+    // it; otherwise the level's own description, which may be empty. An id
+    // that no file holds is logged once per level start.
+    const char* BriefingText();
     // An arrow on each side the view can still scroll to.
     void DrawScrollArrows();
     // The selected material's icon and the beams of it still allowed.
@@ -56,6 +62,7 @@ public:
     Bitmap* hudIcons = nullptr;       // "HUD\HUDIcons.tga", owned
     int32_t briefingPage = 0;
     char title[256] = {};
+    uint8_t briefingMissLogged = 0;   // this level's missing briefing text is in the log
     World* world = nullptr;           // the World that owns this screen
 
 protected:

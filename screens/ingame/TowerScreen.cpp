@@ -213,7 +213,7 @@ void TowerScreen::DrawUnderlay() {
 }
 
 void TowerScreen::LevelStarted() {
-    briefingPage = 0;
+    InGameScreen::LevelStarted();
     briefingShown = 1;
     Rebuild();
 }

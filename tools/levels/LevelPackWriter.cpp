@@ -211,6 +211,15 @@ bool WriteStructureFile(const char* path, const ReferenceStructure& structure) {
 }
 
 bool WriteLevelPack(const LevelSources& sources, const char* path, int32_t version, std::string* error) {
+    // Only version 104 has a place for a briefing text id.
+    for (const SourceLevel& level : sources.levels) {
+        if (level.briefingText != 0 && version < kPackVersionWithBriefing) {
+            *error = level.briefingWhere + ": a pack of version " + std::to_string(version) +
+                     " cannot name a briefing text (version " + std::to_string(kPackVersionWithBriefing) +
+                     " can)";
+            return false;
+        }
+    }
     Surface* surface = new Surface;
     if (!surface) {
         *error = "out of memory";
@@ -273,7 +282,8 @@ bool WriteLevelPack(const LevelSources& sources, const char* path, int32_t versi
         PutS32(&out, level.quakeAmplitude);
         PutText(&out, level.description, 256);
         PutText(&out, level.extraText, 256);
-        if (version >= 103) PutS32(&out, 0);
+        // 103 leaves the value reserved; from 104 it is the briefing text id.
+        if (version >= 103) PutS32(&out, version >= kPackVersionWithBriefing ? level.briefingText : 0);
         for (const SourcePlacement& p : level.placements) {
             PutS32(&out, PlacementId(sources, p));
             PutS32(&out, p.x);

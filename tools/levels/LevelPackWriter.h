@@ -33,7 +33,11 @@ bool BuildReferenceStructure(const SourceLevel& level, const MathTables& math, R
 // Writes the structure block (version 1000) as a structure file.
 bool WriteStructureFile(const char* path, const ReferenceStructure& structure);
 
-// Encodes every picture the levels use and writes the pack. version is 102 or
-// 103. False with error = "file:line: reason" (an unreadable picture names
-// the line that declared it).
+// The first pack version whose level records carry a briefing text id (in
+// the value version 103 added after the two texts).
+const int32_t kPackVersionWithBriefing = 104;
+
+// Encodes every picture the levels use and writes the pack. version is 102,
+// 103 or 104; a level naming a briefing text needs 104. False with error =
+// "file:line: reason" (an unreadable picture names the line that declared it).
 bool WriteLevelPack(const LevelSources& sources, const char* path, int32_t version, std::string* error);

@@ -20,6 +20,8 @@ const size_t kTextBytes = 255;   // 256-byte text fields keep a NUL
 const size_t kMaxDistinctPictures = 100;
 const size_t kMaxJoints = 300;
 const size_t kMaxBeams = 200;
+// Ids a language file can hold (9999 ends the file); 0 in a pack means none.
+const int32_t kMaxTextId = 9998;
 
 struct MarkerName {
     const char* name;
@@ -200,6 +202,16 @@ private:
             std::string joined = field->empty() ? text : *field + "\n" + text;
             if (joined.size() > kTextBytes) return Fail("text longer than " + std::to_string(kTextBytes) + " bytes");
             *field = joined;
+            return true;
+        }
+        if (d == "briefing") {
+            if (words.size() != 2) return Fail("usage: briefing TEXTID");
+            if (level->briefingText != 0)
+                return Fail("the level's briefing is already given at " + level->briefingWhere);
+            if (!ParseNumber(words[1], 1, kMaxTextId, &level->briefingText))
+                return Fail("briefing text id '" + words[1] + "' is not a number from 1 to " +
+                            std::to_string(kMaxTextId));
+            level->briefingWhere = Where(path, lineNumber);
             return true;
         }
         if (d == "backdrop") {

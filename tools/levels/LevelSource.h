@@ -51,6 +51,8 @@ struct SourceLevel {
     std::string backdrop;   // picture name of the tiled backdrop, "" for none
     std::string description;
     std::string extraText;
+    int32_t briefingText = 0;    // text id of the briefing in the language files, 0 for none
+    std::string briefingWhere;   // "file:line" of the briefing directive
     int32_t beamLimits[3] = {0, 0, 0};
     int32_t quakeAmplitude = 0;
     std::vector<SourcePlacement> placements;

@@ -14,13 +14,14 @@
 namespace {
 const char kLevelsUsage[] =
     "usage: beamset-tools levels SRC... -o PACK.exp [--pictures DIR] [--grd-dir DIR]\n"
-    "                             [--pack-version 102|103]\n"
+    "                             [--pack-version 102|103|104]\n"
     "Compiles level sources (the format is described in content/README.md) into a\n"
     "level pack, in the order the files and their levels are given. With --grd-dir\n"
     "every level that carries a reference structure also gets its structure file\n"
     "there, named as the game names it for this pack (Bridges.exp: Bridge0.grd...).\n"
     "With --pictures a picture file that is not beside its source is looked up\n"
-    "by the same relative name in DIR.\n"
+    "by the same relative name in DIR. The pack version is 104 unless given; only\n"
+    "104 carries the levels' briefing text ids, 102 and 103 are the older layouts.\n"
     "Errors name the file and line; the exit status is then 2.\n";
 
 std::string BaseName(const std::string& path) {
@@ -37,7 +38,7 @@ int ToolLevels(int argc, char** argv) {
     const char* output = nullptr;
     const char* grdDir = nullptr;
     const char* pictureDir = nullptr;
-    int32_t version = 103;
+    int32_t version = kPackVersionWithBriefing;
     LevelSources sources;
     std::string error;
     int32_t fileCount = 0;
@@ -50,8 +51,9 @@ int ToolLevels(int argc, char** argv) {
             pictureDir = argv[++i];
         } else if (std::strcmp(argv[i], "--pack-version") == 0 && i + 1 < argc) {
             i++;
-            if (std::strcmp(argv[i], "102") != 0 && std::strcmp(argv[i], "103") != 0) {
-                std::fprintf(stderr, "beamset-tools levels: pack version '%s' is neither 102 nor 103\n", argv[i]);
+            if (std::strcmp(argv[i], "102") != 0 && std::strcmp(argv[i], "103") != 0 &&
+                std::strcmp(argv[i], "104") != 0) {
+                std::fprintf(stderr, "beamset-tools levels: pack version '%s' is not 102, 103 or 104\n", argv[i]);
                 return 2;
             }
             version = std::atoi(argv[i]);

@@ -23,6 +23,9 @@ import sys
 
 GROUND = 200
 MAX_LENGTH = {0: 40, 1: 40, 2: 80}
+# Text id of the first level's briefing in content/languages; the others
+# follow in level order (see files/TextIds.h).
+FIRST_BRIEFING = 1100
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 PICTURES = [
@@ -154,6 +157,7 @@ class Level:
         out.append("level " + self.name)
         for d in self.description.split("\n"):
             out.append("description " + d)
+        out.append("briefing %d" % self.briefing)
         out.append("backdrop " + self.backdrop)
         out.append("beams %d %d %d" % self.beams)
         if self.quake:
@@ -661,6 +665,7 @@ def main():
         out.append("picture %s %s%s" % (name, path, " " + kind if kind else ""))
     write("00-pictures.lvl", out)
     for i, lv in enumerate(levels):
+        lv.briefing = FIRST_BRIEFING + i
         write("%02d-%s.lvl" % (i + 1, lv.slug), lv.lines())
     for f in os.listdir(HERE):
         if f.endswith(".lvl") and f[:2].isdigit() and int(f[:2]) > len(levels):
