@@ -23,6 +23,11 @@ struct ReferenceStrokeOptions {
     // Each beam drawn from its second end (jointB) whenever that end is built
     // already, else from its first; the plain plan prefers the first end.
     bool reversed = false;
+    // The order a player draws in, anchors outward: the deck first (the beams
+    // with both ends on the line between the two banks), then the rest; within
+    // each, always the beam nearest an anchor (by its middle) that starts on a
+    // joint already built. Otherwise passes over the beams in file order.
+    bool playerOrder = false;
 };
 
 struct ReferenceStrokePlan {
@@ -34,8 +39,9 @@ struct ReferenceStrokePlan {
 // Reads referenceDir/<Bridge|Tower|Suspension>N.grd (World::StructureFileName)
 // over the level's anchors from dataDir's pack. The anchors count as built;
 // each pass over the beams in file order draws every beam that has one end
-// built, from that end, until a pass draws none. False, with no strokes, when
-// the reference cannot be read or some beam is never reached.
+// built, from that end, until a pass draws none (or, in the player's order,
+// one beam at a time as above). False, with no strokes, when the reference
+// cannot be read or some beam is never reached.
 bool MakeReferenceStrokes(const char* dataDir, const char* referenceDir, const char* pack, int32_t level,
                           const ReferenceStrokeOptions& options, ReferenceStrokePlan* out);
 
@@ -46,7 +52,9 @@ bool ReachesTheWorld(Point p);
 bool AllReachTheWorld(const std::vector<ReferenceStroke>& strokes);
 
 // The level's start view when every stroke end reaches the World there, else
-// the view after one zoom-out. False, with why, when the reference cannot be
-// read or some stroke end is off the World in both views.
+// the view after one zoom-out (options.zoomedOut is chosen here; the rest is
+// kept). False, with why, when the reference cannot be read or some stroke
+// end is off the World in both views.
 bool PlanReferenceStrokes(const char* dataDir, const char* referenceDir, const char* pack, int32_t level,
-                          ReferenceStrokePlan* plan, std::string* why, bool reversed = false);
+                          ReferenceStrokePlan* plan, std::string* why,
+                          ReferenceStrokeOptions options = ReferenceStrokeOptions());

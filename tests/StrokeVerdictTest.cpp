@@ -2,7 +2,8 @@
 // beam's first end and once from its second wherever the player could, and
 // tested after different waits (the train idles on its bank meanwhile): each
 // run's verdict, its tick and its figures are what `verify` prints for the
-// structure file the game saves of that building.
+// structure file the game saves of that building. Drawn in the order a player
+// draws, every reference is built whole and passes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -99,7 +100,7 @@ bool BriefingShowing(const World* world) {
 // the run. The structure file is saved once the building is done.
 std::vector<RunSeen> PlayInTheGame(const ScratchDirectory& dir, const char* pack, int32_t level,
                                    const ReferenceStrokePlan& plan, const std::vector<int32_t>& waits,
-                                   std::string* failure) {
+                                   std::string* failure, uint32_t* builtBeams = nullptr) {
     std::vector<RunSeen> seen;
     GameMode mode = kModeTrain;
     ModeOfPack(pack, &mode);
@@ -137,6 +138,7 @@ std::vector<RunSeen> PlayInTheGame(const ScratchDirectory& dir, const char* pack
             // Whether every stroke lands is the levels' own matter (the soak
             // reports it); the verdict must agree with verify's on whatever
             // the strokes built.
+            if (builtBeams) *builtBeams = world->structure->beamCount;
             if (world->structure->beamCount != plan.strokes.size())
                 std::printf("%s level %d: the strokes built %u of %zu beams\n", pack, level,
                             world->structure->beamCount, plan.strokes.size());
@@ -213,7 +215,9 @@ TEST_P(StrokeVerdictTest, EveryReferenceDrawnEitherWayAndTestedAnyTimeGetsVerify
             SCOPED_TRACE(std::string(pack) + " level " + std::to_string(level) + (reversed ? ", reversed" : ""));
             ReferenceStrokePlan plan;
             std::string why;
-            ASSERT_TRUE(PlanReferenceStrokes(data.c_str(), references.c_str(), pack, level, &plan, &why, reversed))
+            ReferenceStrokeOptions options;
+            options.reversed = reversed;
+            ASSERT_TRUE(PlanReferenceStrokes(data.c_str(), references.c_str(), pack, level, &plan, &why, options))
                 << why;
             // Waits differ from level to level: from Test at once to more than
             // four seconds of the train idling on its bank. The second building
@@ -228,6 +232,31 @@ TEST_P(StrokeVerdictTest, EveryReferenceDrawnEitherWayAndTestedAnyTimeGetsVerify
             const std::string expected = Verify(dir, pack, level, seen[0].file);
             for (size_t i = 0; i < seen.size(); i++) EXPECT_EQ(seen[i].result, expected) << "after " << waits[i] << " frames";
         }
+    }
+}
+
+// A player draws the deck first, from the banks outward, then the rest
+// outward from the anchors: every reference drawn that way is built whole
+// by the build tool's strokes alone, and passes its test.
+TEST_P(StrokeVerdictTest, EveryReferenceDrawnInAPlayersOrderIsBuiltWholeAndPasses) {
+    const char* pack = GetParam();
+    const std::string references = kBuild + "/content/reference";
+    const std::string data = kBuild + "/data";
+    for (int32_t level = 0; level < kLevels; level++) {
+        SCOPED_TRACE(std::string(pack) + " level " + std::to_string(level) + ", in a player's order");
+        ReferenceStrokePlan plan;
+        std::string why;
+        ReferenceStrokeOptions options;
+        options.playerOrder = true;
+        ASSERT_TRUE(PlanReferenceStrokes(data.c_str(), references.c_str(), pack, level, &plan, &why, options)) << why;
+        ScratchDirectory dir;
+        std::string failure;
+        uint32_t built = 0;
+        std::vector<RunSeen> seen = PlayInTheGame(dir, pack, level, plan, {0}, &failure, &built);
+        ASSERT_EQ(failure, "");
+        EXPECT_EQ(built, plan.strokes.size());
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].result.rfind("result=passed ", 0), 0u) << seen[0].result;
     }
 }
 

@@ -33,7 +33,8 @@ const char kSoakUsage[] =
     "Plays levels --first (default 0) to --levels - 1 (default 20) of each pack\n"
     "(default: Bridges.exp, Towers.exp, Suspension.exp) in this process, headless,\n"
     "through the game's own input path. Each level: its reference structure\n"
-    "(DIR/<Bridge|Tower|Suspension>N.grd) built with stylus strokes, tested for\n"
+    "(DIR/<Bridge|Tower|Suspension>N.grd) built with stylus strokes in a player's\n"
+    "order (the deck first, then outward from the anchors), tested for\n"
     "T frames (default 150), reset, the last strokes undone and built again,\n"
     "saved to slot 1 and loaded back from the pause menu, left for the title\n"
     "(where the heap is read), loaded again from the main menu, tested until it\n"
@@ -276,7 +277,9 @@ int32_t SoakSession(const SoakOptions& o, const char* pack, int32_t first, PackF
     for (int32_t level = first; level < o.levels; level++) {
         ReferenceStrokePlan plan;
         std::string why;
-        if (!PlanReferenceStrokes(o.data, o.reference, pack, level, &plan, &why)) {
+        ReferenceStrokeOptions order;
+        order.playerOrder = true;   // the deck first, then outward from the anchors
+        if (!PlanReferenceStrokes(o.data, o.reference, pack, level, &plan, &why, order)) {
             std::printf("%s %d: FAILED %s\n", pack, level, why.c_str());
             *ok = false;
             break;
