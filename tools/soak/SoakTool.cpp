@@ -39,7 +39,9 @@ const char kSoakUsage[] =
     "saved to slot 1 and loaded back from the pause menu, left for the title\n"
     "(where the heap is read), loaded again from the main menu, tested until it\n"
     "passes and on to the next level. A level that does not pass ends the game\n"
-    "session; the next starts at the following level. The player's files go to\n"
+    "session; the next starts at the following level. A session that stops\n"
+    "before the pack's end leaves the next level for the title, as the pack's\n"
+    "end does, so no session ends with a level held. The player's files go to\n"
     "DIR/<pack>-<first level of the session>/ (default: a new directory under\n"
     "/tmp, removed at the end). --shots DIR writes every frame's picture.\n"
     "Prints a line per level, per session and per pack: beams built, the heap's\n"
@@ -295,6 +297,17 @@ int32_t SoakSession(const SoakOptions& o, const char* pack, int32_t first, PackF
         // The pack's end: the level complete screen, then the title.
         steps.Wait(10);
         steps.Tap(kCompleteButton);
+        steps.Wait(10);
+    } else {
+        // Stopping before the pack's end, the session also leaves for the
+        // title, so every session ends where no level is held: a level left
+        // open at the end stays in the heap (the game leaves its World there
+        // at exit), and those bytes would shift the next session's first-fit
+        // layout and with it the bytes in use that the title check compares.
+        steps.Wait(3);
+        steps.CloseBriefing();
+        steps.Tap(kMenuButton);
+        steps.Tap(kPauseLeave);
         steps.Wait(10);
     }
     steps.Quit();
