@@ -11,20 +11,35 @@
 #include "platform/Backlight.h"
 #include "platform/Display.h"
 #include "platform/InstallPath.h"
+#include "platform/Script.h"
 #include "screens/frontend/IntroScreen.h"
 #include "sim/Structure.h"
 #include "ui/ScreenManager.h"
 #include "world/LevelState.h"
+#include "world/RunDump.h"
+#include "world/TestRun.h"
 #include "world/World.h"
+
+namespace {
+// A script's "dump" line: the level in play at its run's tick; every value
+// null outside a level.
+void DumpRunState(FILE* out) {
+    const World* world = gGame ? gGame->world : nullptr;
+    if (world && !world->run) world = nullptr;
+    WriteRunDump(out, world, world ? world->run->tick : 0);
+}
+}  // namespace
 
 GameShell::GameShell() {
     display = nullptr;
     backBuffer = nullptr;
     frameView = nullptr;
     backlight = PlatformRequireBacklight();
+    SetScriptDumpWriter(DumpRunState);
 }
 
 GameShell::~GameShell() {
+    SetScriptDumpWriter(nullptr);
     PlatformReleaseBacklight(backlight);
     backlight = nullptr;
     if (display) {

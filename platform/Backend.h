@@ -23,6 +23,8 @@ struct PlatformMessage {
     int32_t y;
     int32_t key;      // platform/Keys.h codes
     uint8_t repeat;   // key down only: an auto-repeat of a held key
+    uint8_t byPosition;   // key only: it came by its place on the keyboard
+                          // (platform/KeyPositions.h), so its repeats count
 };
 
 class PlatformBackend {

@@ -42,7 +42,9 @@ void GameFramework::HandleMessage(const PlatformMessage& m) {
         OnDeactivate();
         break;
     case kMessageKeyDown:
-        if (!m.repeat) OnKeyDown(m.key);
+        // A held key repeats only where it came by its place (the arrows,
+        // Home, the run keys); a typed character is taken once.
+        if (!m.repeat || m.byPosition) OnKeyDown(m.key);
         break;
     case kMessageKeyUp:
         OnKeyUp(m.key);

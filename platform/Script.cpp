@@ -58,13 +58,18 @@ struct NamedKey {
 const NamedKey kNamedKeys[] = {
     {"escape", kKeyEscape}, {"backspace", kKeyBackspace}, {"enter", kKeyEnter},
     {"f12", kKeyF12},       {"space", kKeySpace},         {"hash", '#'},
+    {"left", kKeyLeft},     {"right", kKeyRight},         {"home", kKeyHome},
 };
+
+ScriptDumpWriter gDumpWriter = nullptr;
 
 struct ClockLine {
     int32_t frame;
     std::vector<uint32_t> values;
 };
 }  // namespace
+
+void SetScriptDumpWriter(ScriptDumpWriter writer) { gDumpWriter = writer; }
 
 bool ScriptKeyCode(const std::string& name, int32_t* key) {
     std::string rest = name;
@@ -149,6 +154,8 @@ bool Script::Parse(const char* text, std::string* error) {
             stylus = tap = true;
         } else if (verb == "shot") {
             e.verb = kScriptShot;
+        } else if (verb == "dump") {
+            e.verb = kScriptDump;
         } else if (verb == "quit") {
             e.verb = kScriptQuit;
         } else if (verb == "key") {
@@ -190,9 +197,9 @@ bool Script::Parse(const char* text, std::string* error) {
             }
             e.x = (int32_t)x;
             e.y = (int32_t)y;
-        } else if (e.verb == kScriptShot) {
+        } else if (e.verb == kScriptShot || e.verb == kScriptDump) {
             if (w.size() != 2 + 1) {
-                *error = LineError(lineNumber, "bad line: 'shot' takes one file name");
+                *error = LineError(lineNumber, "bad line: '" + verb + "' takes one file name");
                 return false;
             }
             e.file = w[2];
@@ -203,8 +210,8 @@ bool Script::Parse(const char* text, std::string* error) {
             }
             if (!ScriptKeyCode(w[2], &e.key)) {
                 *error = LineError(lineNumber, "unknown key '" + w[2] +
-                                                   "': expected escape, backspace, enter, f12, space, hash or one "
-                                                   "printable character, optionally after ctrl+");
+                                                   "': expected escape, backspace, enter, f12, space, hash, left, "
+                                                   "right, home or one printable character, optionally after ctrl+");
                 return false;
             }
         } else if (e.verb == kScriptWheel) {
@@ -282,6 +289,7 @@ void ScriptPlayer::Start(const Script* script, int32_t frames) {
     nextClock = 0;
     clockReads = 0;
     frame = 0;
+    dumped.clear();
     int32_t quitFrame = script ? script->QuitFrame() : -1;
     lastFrame = frames >= 0 ? frames - 1 : -1;
     if (quitFrame >= 0 && (frames < 0 || quitFrame < lastFrame)) lastFrame = quitFrame;
@@ -289,6 +297,7 @@ void ScriptPlayer::Start(const Script* script, int32_t frames) {
 }
 
 void ScriptPlayer::FrameDone() {
+    DumpFrame();
     if (frame == lastFrame) closePending = true;
     frame++;
     clockReads = 0;
@@ -316,7 +325,7 @@ bool ScriptPlayer::TakeMessage(PlatformMessage* out) {
     const std::vector<ScriptEvent>& events = script->Events();
     // Events of frames already run are gone: they were taken before those frames.
     while (next < events.size() && (events[next].frame < frame || events[next].verb == kScriptShot ||
-                                    events[next].verb == kScriptQuit)) {
+                                    events[next].verb == kScriptQuit || events[next].verb == kScriptDump)) {
         if (events[next].frame > frame) break;
         next++;
     }
@@ -351,5 +360,28 @@ void ScriptPlayer::ShootFrame(const uint16_t* portrait, int32_t pitchBytes) cons
         if (!WritePng(e.file.c_str(), landscape, 320, 240, 320 * 2)) {
             std::fprintf(stderr, "beamset: cannot write shot '%s' (script line %d)\n", e.file.c_str(), e.line);
         }
+    }
+}
+
+void ScriptPlayer::DumpFrame() {
+    if (!script) return;
+    for (const ScriptEvent& e : script->Events()) {
+        if (e.frame != frame || e.verb != kScriptDump) continue;
+        if (!gDumpWriter) {
+            std::fprintf(stderr, "beamset: nothing to dump to '%s' (script line %d)\n", e.file.c_str(), e.line);
+            continue;
+        }
+        bool again = std::find(dumped.begin(), dumped.end(), e.file) != dumped.end();
+        FILE* f = std::fopen(e.file.c_str(), again ? "a" : "w");
+        if (f) {
+            gDumpWriter(f);
+            bool failed = std::ferror(f) != 0;
+            if (std::fclose(f) != 0) failed = true;
+            if (!failed) {
+                if (!again) dumped.push_back(e.file);
+                continue;
+            }
+        }
+        std::fprintf(stderr, "beamset: cannot write dump '%s' (script line %d)\n", e.file.c_str(), e.line);
     }
 }

@@ -1,24 +1,30 @@
 // Scripted stylus sessions: one event per line, "<frame> <verb> [args]",
 // '#' starts a comment. Coordinates are landscape surface pixels; frames
 // count from 0. "tap" becomes a down at its frame and an up at the next.
-// "key NAME" presses a key (escape, backspace, enter, f12, space or one
-// printable character, a capital meaning Shift, each optionally after
-// "ctrl+"); "wheel up|down" turns the wheel a notch. "clock MS..." gives the
+// "key NAME" presses a key (escape, backspace, enter, f12, space, left,
+// right, home or one printable character, a capital meaning Shift, each
+// optionally after "ctrl+"); "wheel up|down" turns the wheel a notch.
+// "dump FILE" writes the state of the run in play after the frame, one line
+// of JSON through the writer the game installs (SetScriptDumpWriter): the
+// first dump of a run to a file replaces it, later ones add a line. "clock MS..." gives the
 // values the frame's clock reads take, in order (a recorded session's clock);
 // the headless clock goes on from the last of them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-enum ScriptVerb : uint8_t { kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit, kScriptKey, kScriptWheel };
+enum ScriptVerb : uint8_t {
+    kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit, kScriptKey, kScriptWheel, kScriptDump,
+};
 
 struct ScriptEvent {
     int32_t frame;
     ScriptVerb verb;
     int32_t x, y;        // landscape, stylus verbs only
     int32_t key;         // key: a platform/Keys.h code; wheel: +1 up, -1 down
-    std::string file;    // shot only
+    std::string file;    // shot and dump only
     int32_t line;        // source line, from 1
 };
 
@@ -27,6 +33,12 @@ bool ScriptKeyCode(const std::string& name, int32_t* key);
 // The script name of a key code, the inverse of ScriptKeyCode; false for a
 // code no name stands for.
 bool ScriptKeyName(int32_t key, std::string* name);
+
+// Writes one line of the game's state, newline included, for a "dump" line.
+typedef void (*ScriptDumpWriter)(FILE* out);
+// Installed by the game; nullptr (the start state) makes each dump line one
+// line on stderr and no file.
+void SetScriptDumpWriter(ScriptDumpWriter writer);
 
 // The clock values one frame's reads take: values[first .. first + count).
 struct ScriptClock {
@@ -66,7 +78,7 @@ public:
     // The close request when one is due, else the next stylus, key or wheel
     // message due at the current frame (stylus points in portrait).
     bool TakeMessage(struct PlatformMessage* out);
-    // Called after every frame.
+    // Called after every frame: writes the frame's dumps, then counts it.
     void FrameDone();
     // The value the next clock read of the current frame takes from the
     // script's clock lines; false when they list no more for this frame.
@@ -79,7 +91,10 @@ public:
     void ShootFrame(const uint16_t* portrait, int32_t pitchBytes) const;
 
 private:
+    void DumpFrame();
+
     const Script* script = nullptr;
+    std::vector<std::string> dumped;   // files this run has dumped to
     size_t next = 0;
     size_t nextClock = 0;       // the first clock entry not of an earlier frame
     uint32_t clockReads = 0;    // values of this frame's entry already taken

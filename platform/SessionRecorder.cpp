@@ -55,8 +55,9 @@ void SessionRecorder::Message(const PlatformMessage& m) {
         break;
     }
     case kMessageKeyDown: {
-        // The framework drops a held key's repeats.
-        if (m.repeat) return;
+        // The framework drops a held key's repeats, but for a key that came
+        // by its place; those are written as presses of their own.
+        if (m.repeat && !m.byPosition) return;
         std::string name;
         if (ScriptKeyName(m.key, &name)) {
             Write(at + "key " + name);

@@ -24,7 +24,8 @@ public:
     bool Open(const char* path, const std::string& comment, std::string* error);
 
     // A message the framework is about to handle; all but stylus events,
-    // first presses of keys and wheel notches are ignored.
+    // key presses the game takes (first presses, and the repeats of a key
+    // that came by its place) and wheel notches are ignored.
     void Message(const PlatformMessage& m);
     // Every value the clock gave, and every wait on it.
     void ClockRead(uint32_t value);

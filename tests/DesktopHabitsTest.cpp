@@ -17,9 +17,11 @@
 
 #include "game/Game.h"
 #include "platform/Backend.h"
+#include "platform/KeyPositions.h"
 #include "platform/Keys.h"
 #include "platform/PictureFit.h"
 #include "platform/Script.h"
+#include "platform/sdl/SdlBackend.h"
 #include "screens/frontend/GameModeScreen.h"
 #include "screens/frontend/LanguageScreen.h"
 #include "screens/frontend/LevelSelectScreen.h"
@@ -247,7 +249,7 @@ TEST(DesktopScriptTest, KeyAndWheelLinesAndTheirErrors) {
     Script s;
     std::string error;
     ASSERT_TRUE(s.Parse("1 key escape\n1 key ctrl+z\n2 key A\n2 key space\n3 key backspace\n3 key enter\n"
-                        "4 key f12\n5 wheel up\n5 wheel down\n",
+                        "4 key f12\n4 key left\n4 key right\n4 key home\n5 wheel up\n5 wheel down\n",
                         &error))
         << error;
     ScriptPlayer player;
@@ -264,7 +266,8 @@ TEST(DesktopScriptTest, KeyAndWheelLinesAndTheirErrors) {
     }
     EXPECT_EQ(got, (std::vector<std::string>{"1 key 27", "1 key " + std::to_string(kKeyCtrl | 'z'), "2 key 65",
                                              "2 key 32", "3 key 8", "3 key 13", "4 key " + std::to_string(kKeyF12),
-                                             "5 wheel 1", "5 wheel -1"}));
+                                             "4 key " + std::to_string(kKeyLeft), "4 key " + std::to_string(kKeyRight),
+                                             "4 key " + std::to_string(kKeyHome), "5 wheel 1", "5 wheel -1"}));
 
     struct Bad {
         const char* text;
@@ -272,7 +275,7 @@ TEST(DesktopScriptTest, KeyAndWheelLinesAndTheirErrors) {
     } bads[] = {
         {"0 tap 1 1\n1 key\n", "line 2: bad line: 'key' takes one key name"},
         {"1 key a b\n", "line 1: bad line: 'key' takes one key name"},
-        {"1 key home\n", "line 1: unknown key 'home'"},
+        {"1 key end\n", "line 1: unknown key 'end'"},
         {"1 key ctrl+\n", "line 1: unknown key 'ctrl+'"},
         {"1 wheel\n", "line 1: bad line: 'wheel' takes up or down"},
         {"\n\n1 wheel left\n", "line 3: bad line: 'wheel' takes up or down"},
@@ -283,6 +286,60 @@ TEST(DesktopScriptTest, KeyAndWheelLinesAndTheirErrors) {
         EXPECT_EQ(error.rfind(b.error, 0), 0u) << b.text << " gave " << error;
         EXPECT_TRUE(s.Events().empty());
     }
+}
+
+// SDL key events as the game gets them: the arrows and Home by their place
+// always, the run keys by their place only while the game asks for it, typed
+// characters otherwise. SDL's scancodes are the USB usage ids; a keycode is
+// the character the layout types, or the scancode with bit 30 for keys that
+// type none.
+TEST(KeyPositionTest, SdlKeysComeByPlaceOnlyWhereTheyShould) {
+    const int32_t kNoChar = 1 << 30;
+    const uint16_t kShift = 0x0001, kCtrl = 0x0040, kCaps = 0x2000;
+    struct Case {
+        const char* what;
+        int32_t sym, scancode;
+        uint16_t mod;
+        bool wanted;
+        int32_t key;
+        uint8_t byPosition;
+    } cases[] = {
+        {"US '.'", '.', 55, 0, false, '.', 0},
+        {"US '.' for the run", '.', 55, 0, true, '.', 1},
+        {"AZERTY ':' at the '.' place", ':', 55, 0, false, ':', 0},
+        {"AZERTY ':' at the '.' place, for the run", ':', 55, kShift, true, '.', 1},
+        {"AZERTY ',' at the US 'm' place", ',', 16, 0, false, ',', 0},
+        {"AZERTY ',' at the US 'm' place, for the run", ',', 16, 0, true, 0, 0},
+        {"AZERTY ';' at the ',' place, for the run", ';', 54, 0, true, ',', 1},
+        {"AZERTY '&' at the '1' place", '&', 30, 0, false, '&', 0},
+        {"AZERTY '&' at the '1' place, for the run", '&', 30, 0, true, '1', 1},
+        {"AZERTY 'é' at the '2' place types nothing the game knows", 0xE9, 31, 0, false, 0, 0},
+        {"AZERTY 'é' at the '2' place, for the run", 0xE9, 31, 0, true, '2', 1},
+        {"'0' for the run", '0', 39, 0, true, '0', 1},
+        {"'4' for the run, with Ctrl", '4', 33, kCtrl, true, '4' | kKeyCtrl, 1},
+        {"'5' is no run key", '5', 34, 0, true, '5', 0},
+        {"space", ' ', 44, 0, false, kKeySpace, 0},
+        {"space for the run", ' ', 44, 0, true, kKeySpace, 1},
+        {"left arrow", 80 | kNoChar, 80, 0, false, kKeyLeft, 1},
+        {"right arrow, with Ctrl", 79 | kNoChar, 79, kCtrl, false, kKeyRight | kKeyCtrl, 1},
+        {"Home for the run", 74 | kNoChar, 74, 0, true, kKeyHome, 1},
+        {"End: no use", 77 | kNoChar, 77, 0, true, 0, 0},
+        {"Shift+a", 'a', 4, kShift, true, 'A', 0},
+        {"Caps Lock and Shift+a", 'a', 4, kShift | kCaps, false, 'a', 0},
+        {"Ctrl+z", 'z', 29, kCtrl, true, 'z' | kKeyCtrl, 0},
+        {"Escape", 27, 41, 0, true, kKeyEscape, 0},
+    };
+    for (const Case& c : cases) {
+        DeliveredKey k = SdlGameKey(c.sym, c.scancode, c.mod, c.wanted);
+        EXPECT_EQ(k.key, c.key) << c.what;
+        EXPECT_EQ(k.byPosition, c.byPosition) << c.what;
+    }
+    // The browser hands over the same places (page.js numbers KeyboardEvent.code).
+    EXPECT_EQ(DeliverKey(kPositionPeriod, ':', false, true).key, '.');
+    EXPECT_EQ(DeliverKey(kPositionHome, 0, false, false).key, kKeyHome);
+    EXPECT_EQ(DeliverKey(kPositionLeft, kKeyCtrl, true, false).key, kKeyLeft | kKeyCtrl);
+    EXPECT_EQ(DeliverKey(kPositionDigit1, '&', false, false).key, '&');
+    EXPECT_EQ(DeliverKey(kPositionCount, 'x', false, true).key, 'x');
 }
 
 TEST(PictureFitTest, WindowPointsMapOntoThePictureAtEverySize) {

@@ -18,13 +18,15 @@ public:
         int32_t frame;
         PlatformMessage m;
     };
-    void Add(int32_t frame, PlatformMessageKind kind, int32_t x = 0, int32_t y = 0, uint8_t repeat = 0) {
+    void Add(int32_t frame, PlatformMessageKind kind, int32_t x = 0, int32_t y = 0, uint8_t repeat = 0,
+             uint8_t byPosition = 0) {
         PlatformMessage m = {};
         m.kind = kind;
         m.x = x;
         m.y = y;
         m.key = 65;
         m.repeat = repeat;
+        m.byPosition = byPosition;
         queue.push_back({frame, m});
     }
     uint32_t Ticks() override { return 0; }
@@ -89,10 +91,12 @@ TEST(FrameworkTest, MessagesComeBeforeFramesAndFalseFromAFrameEndsTheLoop) {
     backend.Add(1, kMessageKeyDown);
     backend.Add(1, kMessageKeyDown, 0, 0, 1);   // auto-repeat: dropped
     backend.Add(1, kMessageKeyUp);
+    backend.Add(2, kMessageKeyDown, 0, 0, 0, 1);   // a key by its place...
+    backend.Add(2, kMessageKeyDown, 0, 0, 1, 1);   // ...repeats
     RecordingFramework fw(&backend, 3);
     ASSERT_TRUE(fw.CreateFrameworkWindow());
     fw.Run();
-    EXPECT_EQ(backend.log, "d12,34mFukKFF[OnDestroy][destroyed]");
+    EXPECT_EQ(backend.log, "d12,34mFukKFkkF[OnDestroy][destroyed]");
     EXPECT_EQ(fw.window, nullptr);
 }
 

@@ -6,8 +6,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,14 +26,11 @@ int RunGame(const ScratchDirectory& dir, const std::string& arguments) {
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-}  // namespace
 
-TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
-    ScratchDirectory dir;
-    std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
-    std::vector<ReferenceStroke> strokes = routes::ReferenceStrokes(dir, "Bridges.exp", 0);
-    ASSERT_FALSE(strokes.empty());
 
+// The first bridge's script: the briefing closed, the strokes built, Test
+// tapped at *testFrame, the result panel's next level tapped 900 frames on.
+std::string FirstBridgeScript(const std::vector<ReferenceStroke>& strokes, int32_t* testFrame) {
     // The briefing's start label is right-aligned at (296, 186); the material
     // box at (275, 34), 32 x 32, steps through the materials; the test button
     // is centred on x 100 from y 2; the next-level label of the result panel
@@ -59,6 +58,7 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     }
     line("shot built.png");
     frame += 1;
+    *testFrame = frame;
     line("tap 100 12");
     frame += 900;   // the train crosses within 30 seconds of game time
     line("shot result.png");
@@ -67,7 +67,17 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     frame += 5;
     line("shot next.png");
     line("quit");
-    dir.Write("play.txt", script);
+    return script;
+}
+}  // namespace
+
+TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
+    ScratchDirectory dir;
+    std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
+    std::vector<ReferenceStroke> strokes = routes::ReferenceStrokes(dir, "Bridges.exp", 0);
+    ASSERT_FALSE(strokes.empty());
+    int32_t testFrame = 0;
+    dir.Write("play.txt", FirstBridgeScript(strokes, &testFrame));
 
     ASSERT_EQ(RunGame(dir, "--pack Bridges.exp --level 0 --script play.txt"), 0) << dir.ReadText("err.txt");
     for (const char* shot : {"briefing.png", "built.png", "result.png", "next.png"}) {
@@ -88,4 +98,67 @@ TEST(PlayLevelTest, TheFirstBridgeIsBuiltTestedPassedAndTheNextLevelOpens) {
     std::filesystem::remove(dir.Path("player/Bridge0.grd"));
     ASSERT_EQ(RunGame(dir, "--pack Bridges.exp --level 0 --script play.txt"), 0) << dir.ReadText("err.txt");
     EXPECT_TRUE(dir.Read("result.png") == result);
+}
+
+// A script's dump lines write the run's state in verify's JSON, at the run's
+// own tick: the lines equal what verify prints for the structure the game
+// saved, tick for tick. Outside a level a dump holds nulls.
+TEST(PlayLevelTest, DumpLinesWriteWhatVerifyPrintsAtTheSameTicks) {
+    ScratchDirectory dir;
+    std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
+    std::vector<ReferenceStroke> strokes = routes::ReferenceStrokes(dir, "Bridges.exp", 0);
+    ASSERT_FALSE(strokes.empty());
+    int32_t testFrame = 0;
+    std::string script = FirstBridgeScript(strokes, &testFrame);
+    for (int32_t after : {1, 2, 40, 200}) script += std::to_string(testFrame + after) + " dump run.json\n";
+    script += std::to_string(testFrame + 120) + " dump missing/run.json\n";
+    dir.Write("play.txt", script);
+    ASSERT_EQ(RunGame(dir, "--pack Bridges.exp --level 0 --script play.txt"), 0) << dir.ReadText("err.txt");
+    // A file that cannot be written costs one line; the run goes on.
+    EXPECT_NE(dir.ReadText("err.txt").find("beamset: cannot write dump 'missing/run.json' (script line " +
+                                           std::to_string(std::count(script.begin(), script.end(), '\n')) + ")\n"),
+              std::string::npos)
+        << dir.ReadText("err.txt");
+    ASSERT_TRUE(dir.Exists("player/Bridge0.grd"));
+
+    std::string dumped = dir.ReadText("run.json");
+    std::vector<std::string> lines;
+    std::vector<int32_t> ticks;
+    std::string verifyArgs;
+    for (size_t at = 0; at < dumped.size();) {
+        size_t end = dumped.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << dumped;
+        lines.push_back(dumped.substr(at, end + 1 - at));
+        const char* tick = "{\"tick\":";
+        ASSERT_EQ(lines.back().rfind(tick, 0), 0u) << lines.back();
+        ticks.push_back(std::atoi(lines.back().c_str() + std::strlen(tick)));
+        verifyArgs += " --dump-at " + std::to_string(ticks.back());
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    // The run moves on between the dumps, a tick a frame.
+    EXPECT_TRUE(ticks[0] < ticks[1] && ticks[1] < ticks[2] && ticks[2] < ticks[3]) << dumped;
+    EXPECT_EQ(ticks[3] - ticks[0], 200 - 1) << dumped;
+
+    std::string command = "cd '" + dir.Path() + "' && '" + kBuild +
+                          "/beamset-tools' verify --data data --pack Bridges.exp --level 0 --structure "
+                          "player/Bridge0.grd" + verifyArgs + " > verify.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << dir.ReadText("verify.txt");
+    std::string verified = dir.ReadText("verify.txt");
+    std::string verifiedDumps;
+    for (size_t at = 0; at < verified.size();) {
+        size_t end = verified.find('\n', at);
+        if (end == std::string::npos) end = verified.size() - 1;
+        if (verified[at] == '{') verifiedDumps += verified.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    // Every dump came before the verdict, so verify ran each of those ticks.
+    EXPECT_EQ(dumped, verifiedDumps);
+
+    // At the intro no level is in play.
+    dir.Write("intro.txt", std::string("0 dump intro.json\n1 quit\n"));
+    ASSERT_EQ(RunGame(dir, "--script intro.txt"), 0) << dir.ReadText("err.txt");
+    EXPECT_EQ(dir.ReadText("intro.json"),
+              "{\"tick\":null,\"step\":null,\"joints\":null,\"beams\":null,\"cars\":null,\"highest\":null,"
+              "\"lowest\":null,\"average\":null}\n");
 }

@@ -103,7 +103,7 @@ std::string InputEvents(const std::string& text) {
     EXPECT_TRUE(script.Parse(text.c_str(), &error)) << error;
     std::string out;
     for (const ScriptEvent& e : script.Events()) {
-        if (e.verb == kScriptShot || e.verb == kScriptQuit) continue;
+        if (e.verb == kScriptShot || e.verb == kScriptQuit || e.verb == kScriptDump) continue;
         out += std::to_string(e.frame) + " " + std::to_string(e.verb) + " " + std::to_string(e.x) + " " +
                std::to_string(e.y) + " " + std::to_string(e.key) + "\n";
     }
@@ -353,7 +353,7 @@ TEST(RecordScriptTest, BadClockLinesNameTheirLine) {
 // Every key the game knows has a name that reads back as the same key;
 // a '#' would start a comment, so it has a word of its own.
 TEST(RecordScriptTest, KeyNamesReadBackAsTheirKeys) {
-    std::vector<int32_t> codes = {kKeyBackspace, kKeyEnter, kKeyEscape, kKeySpace, kKeyF12};
+    std::vector<int32_t> codes = {kKeyBackspace, kKeyEnter, kKeyEscape, kKeySpace, kKeyF12, kKeyLeft, kKeyRight, kKeyHome};
     for (int32_t c = 0x21; c < 0x7F; c++) codes.push_back(c);
     for (int32_t code : codes) {
         for (int32_t key : {code, code | kKeyCtrl}) {
@@ -369,6 +369,8 @@ TEST(RecordScriptTest, KeyNamesReadBackAsTheirKeys) {
     std::string name;
     EXPECT_TRUE(ScriptKeyName('#', &name));
     EXPECT_EQ(name, "hash");
+    EXPECT_TRUE(ScriptKeyName(kKeyHome | kKeyCtrl, &name));
+    EXPECT_EQ(name, "ctrl+home");
     EXPECT_FALSE(ScriptKeyName(9, &name));        // a tab: no key of the game's
     EXPECT_FALSE(ScriptKeyName(0x113, &name));
 }
@@ -379,13 +381,15 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
     SessionRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.Open(dir.Path("rec.txt").c_str(), "a test\nwith two lines", &error)) << error;
-    auto message = [&](PlatformMessageKind kind, int32_t x, int32_t y, int32_t key = 0, uint8_t repeat = 0) {
+    auto message = [&](PlatformMessageKind kind, int32_t x, int32_t y, int32_t key = 0, uint8_t repeat = 0,
+                       uint8_t byPosition = 0) {
         PlatformMessage m = {};
         m.kind = kind;
         m.x = x;
         m.y = y;
         m.key = key;
         m.repeat = repeat;
+        m.byPosition = byPosition;
         recorder.Message(m);
     };
     // Frame 0 reads the virtual clock's values: 0, then 33 after the wait.
@@ -396,7 +400,7 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
     recorder.ClockRead(33);
     recorder.FrameDone();
     // Frame 1: a held key repeats, a key goes up, the window loses the focus:
-    // none of it reaches the game. The clock is 7 ms late.
+    // none of it reaches the game (but the repeats of a key by position). The clock is 7 ms late.
     message(kMessageStylusUp, 120, 160);
     message(kMessageKeyDown, 0, 0, '#');
     message(kMessageKeyDown, 0, 0, '#', 1);
@@ -404,6 +408,10 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
     message(kMessageDeactivate, 0, 0);
     message(kMessageKeyDown, 0, 0, kKeyCtrl | 'z');
     message(kMessageKeyDown, 0, 0, 9);
+    // A key that came by its place repeats as presses of its own.
+    message(kMessageKeyDown, 0, 0, kKeyLeft, 0, 1);
+    message(kMessageKeyDown, 0, 0, kKeyLeft, 1, 1);
+    message(kMessageKeyUp, 0, 0, kKeyLeft, 0, 1);
     recorder.ClockRead(40);
     recorder.Slept(26);
     recorder.ClockRead(66);
@@ -426,6 +434,8 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
               "1 key hash\n"
               "1 key ctrl+z\n"
               "# frame 1: key code 9 has no name in scripts\n"
+              "1 key left\n"
+              "1 key left\n"
               "1 clock 40 66\n"
               "2 wheel down\n"
               "2 wheel up\n"

@@ -2,10 +2,12 @@
 // playback as portrait points and the end of a scripted run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/Backend.h"
 #include "platform/Script.h"
+#include "tests/ScratchDirectory.h"
 
 namespace {
 // Every message the player hands out for frames 0 .. frames - 1, as text.
@@ -82,6 +84,8 @@ TEST(ScriptTest, ErrorsNameTheLineAndTheFault) {
         {"4 shot\n", "line 1: bad line"},
         {"4 shot a.png b.png\n", "line 1: bad line"},
         {"4 quit now\n", "line 1: bad line"},
+        {"4 dump\n", "line 1: bad line: 'dump' takes one file name"},
+        {"4 dump a.json b.json\n", "line 1: bad line: 'dump' takes one file name"},
     };
     for (const Case& c : cases) {
         Script s;
@@ -116,4 +120,49 @@ TEST(ScriptTest, RunsCloseAfterTheQuitFrameOrTheFrameLimit) {
     EXPECT_EQ(Play(nullptr, 0, 10), "0:close ");               // no frame at all
     EXPECT_EQ(Play(nullptr, 3, 10), "3:close ");
     EXPECT_EQ(Play(nullptr, -1, 10), "");
+}
+
+// A dump line calls the installed writer after its frame: the first dump of a
+// run to a file replaces it, later ones add to it; a file that cannot be
+// written, or no writer, costs a line on stderr and the run goes on.
+TEST(ScriptTest, DumpLinesWriteThroughTheGamesWriterAfterTheirFrame) {
+    ScratchDirectory dir;
+    dir.Write("a.json", std::vector<uint8_t>{'o', 'l', 'd', '\n'});
+    std::string text = "1 dump " + dir.Path("a.json") + "\n3 dump " + dir.Path("a.json") + "\n3 dump " +
+                       dir.Path("b.json") + "\n2 dump " + dir.Path("no/such/dir/c.json") + "\n2 tap 1 1\n";
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(text.c_str(), &error)) << error;
+    // Dumps are no messages: the tap is all the frames hand out.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Play(&s, -1, 5), "2:down(1,318) 3:up(1,318) ");
+    testing::internal::GetCapturedStderr();
+
+    static int32_t frame;
+    SetScriptDumpWriter([](FILE* out) { std::fprintf(out, "{\"frame\":%d}\n", frame); });
+    ScriptPlayer player;
+    player.Start(&s, -1);
+    testing::internal::CaptureStderr();
+    for (frame = 0; frame < 5; frame++) {
+        PlatformMessage m;
+        while (player.TakeMessage(&m)) {
+        }
+        player.FrameDone();
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dir.ReadText("a.json"), "{\"frame\":1}\n{\"frame\":3}\n");
+    EXPECT_EQ(dir.ReadText("b.json"), "{\"frame\":3}\n");
+    EXPECT_EQ(err, "beamset: cannot write dump '" + dir.Path("no/such/dir/c.json") + "' (script line 4)\n");
+
+    // A new run starts its files afresh; with no writer nothing is written.
+    player.Start(&s, -1);
+    for (frame = 0; frame < 2; frame++) player.FrameDone();
+    EXPECT_EQ(dir.ReadText("a.json"), "{\"frame\":1}\n");
+    SetScriptDumpWriter(nullptr);
+    testing::internal::CaptureStderr();
+    player.Start(&s, -1);
+    for (frame = 0; frame < 2; frame++) player.FrameDone();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "beamset: nothing to dump to '" + dir.Path("a.json") + "' (script line 1)\n");
+    EXPECT_EQ(dir.ReadText("a.json"), "{\"frame\":1}\n");
 }

@@ -17,10 +17,9 @@ namespace {
 const int32_t kLandscapeWidth = 320;
 const int32_t kLandscapeHeight = 240;
 
-// SDL's key to the game's code; 0 for keys the game has no use for.
-int32_t GameKey(const SDL_Keysym& keysym) {
-    SDL_Keycode sym = keysym.sym;
-    int32_t ctrl = (keysym.mod & KMOD_CTRL) ? kKeyCtrl : 0;
+// What the layout types, as the game's code; 0 for keys the game has no use for.
+int32_t TypedKey(SDL_Keycode sym, uint16_t mod) {
+    int32_t ctrl = (mod & KMOD_CTRL) ? kKeyCtrl : 0;
     switch (sym) {
     case SDLK_ESCAPE:
         return kKeyEscape | ctrl;
@@ -35,13 +34,35 @@ int32_t GameKey(const SDL_Keysym& keysym) {
         break;
     }
     if (sym >= SDLK_a && sym <= SDLK_z) {
-        bool shifted = ((keysym.mod & KMOD_SHIFT) != 0) != ((keysym.mod & KMOD_CAPS) != 0);
+        bool shifted = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
         return (shifted && !ctrl ? (int32_t)(sym - 'a' + 'A') : (int32_t)sym) | ctrl;
     }
     // Other printable keys as their unshifted character.
     if (sym >= ' ' && sym < 0x7F) return (int32_t)sym | ctrl;
     return 0;
 }
+
+KeyPosition PositionOf(SDL_Scancode scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_SPACE: return kPositionSpace;
+    case SDL_SCANCODE_PERIOD: return kPositionPeriod;
+    case SDL_SCANCODE_COMMA: return kPositionComma;
+    case SDL_SCANCODE_0: return kPositionDigit0;
+    case SDL_SCANCODE_1: return kPositionDigit1;
+    case SDL_SCANCODE_2: return kPositionDigit2;
+    case SDL_SCANCODE_3: return kPositionDigit3;
+    case SDL_SCANCODE_4: return kPositionDigit4;
+    case SDL_SCANCODE_LEFT: return kPositionLeft;
+    case SDL_SCANCODE_RIGHT: return kPositionRight;
+    case SDL_SCANCODE_HOME: return kPositionHome;
+    default: return kPositionNone;
+    }
+}
+}  // namespace
+
+DeliveredKey SdlGameKey(int32_t sym, int32_t scancode, uint16_t mod, bool byPositionWanted) {
+    return DeliverKey(PositionOf((SDL_Scancode)scancode), TypedKey((SDL_Keycode)sym, mod), (mod & KMOD_CTRL) != 0,
+                      byPositionWanted);
 }
 
 SdlBackend::SdlBackend(const Settings& settings) : settings(settings) {
@@ -208,22 +229,28 @@ bool SdlBackend::Translate(const void* raw, PlatformMessage* out) {
         stylusHeld = false;
         StylusMessage(kMessageStylusUp, e.button.x, e.button.y, out);
         return true;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         if (e.key.keysym.sym == SDLK_F11) {
             if (!e.key.repeat) ToggleFullscreen();
             return false;
         }
-        out->key = GameKey(e.key.keysym);
-        if (out->key == 0) return false;
+        DeliveredKey k = SdlGameKey(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, KeysByPosition());
+        if (k.key == 0) return false;
         out->kind = kMessageKeyDown;
+        out->key = k.key;
+        out->byPosition = k.byPosition;
         out->repeat = e.key.repeat ? 1 : 0;
         return true;
-    case SDL_KEYUP:
+    }
+    case SDL_KEYUP: {
         if (e.key.keysym.sym == SDLK_F11) return false;
-        out->key = GameKey(e.key.keysym);
-        if (out->key == 0) return false;
+        DeliveredKey k = SdlGameKey(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, KeysByPosition());
+        if (k.key == 0) return false;
         out->kind = kMessageKeyUp;
+        out->key = k.key;
+        out->byPosition = k.byPosition;
         return true;
+    }
     case SDL_MOUSEWHEEL: {
         int32_t y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         if (y == 0) return false;

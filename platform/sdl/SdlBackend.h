@@ -6,8 +6,15 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/KeyPositions.h"
 #include "platform/Script.h"
 #include "platform/SingleInstance.h"
+
+// The game's key for an SDL key event, from its keycode, scancode and
+// modifier bits as SDL gives them; key 0 for keys the game has no use for.
+// The arrows and Home come by scancode, and so do the run keys while the game
+// asks for keys by position; the rest by what the layout types.
+DeliveredKey SdlGameKey(int32_t sym, int32_t scancode, uint16_t mod, bool byPositionWanted);
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "platform/KeyPositions.h"
+#include "platform/Keys.h"
 #include "platform/PortraitView.h"
 
 namespace {
@@ -32,8 +34,9 @@ EM_ASYNC_JS(void, WaitForPageInput, (), {
     await Module.beamsetWeb.waitForInput();
 });
 
-// Fills kind, x, y (landscape stylus point; wheel notches in y), key,
-// repeat; 0 when nothing waits.
+// Fills kind, x, y (landscape stylus point; wheel notches in y), key (what
+// the layout types, 0 for nothing), repeat, the key's KeyPosition; 0 when
+// nothing waits.
 EM_JS(int, TakePageEvent, (int32_t* out), {
     return Module.beamsetWeb.takeEvent(out);
 });
@@ -106,7 +109,7 @@ void WebBackend::DestroyWindow(void* window) {
 }
 
 bool WebBackend::TakePageMessage(PlatformMessage* out) {
-    int32_t event[5];
+    int32_t event[6];
     if (!TakePageEvent(event)) return false;
     *out = PlatformMessage{};
     out->kind = (PlatformMessageKind)event[0];
@@ -115,8 +118,14 @@ bool WebBackend::TakePageMessage(PlatformMessage* out) {
     } else {
         out->y = event[2];
     }
-    out->key = event[3];
-    out->repeat = event[4] ? 1 : 0;
+    if (out->kind == kMessageKeyDown || out->kind == kMessageKeyUp) {
+        KeyPosition position = event[5] > 0 && event[5] < kPositionCount ? (KeyPosition)event[5] : kPositionNone;
+        DeliveredKey k = DeliverKey(position, event[3], (event[3] & kKeyCtrl) != 0, KeysByPosition());
+        if (k.key == 0) return TakePageMessage(out);   // a place the game has no use for now
+        out->key = k.key;
+        out->byPosition = k.byPosition;
+        out->repeat = event[4] ? 1 : 0;
+    }
     return true;
 }
 

@@ -41,8 +41,8 @@ Module.beamsetWeb = (function () {
   };
   Module.beamsetNotice = web.notice;
 
-  function push(kind, x, y, key, repeat) {
-    web.queue.push([kind, x | 0, y | 0, key | 0, repeat ? 1 : 0]);
+  function push(kind, x, y, key, repeat, position) {
+    web.queue.push([kind, x | 0, y | 0, key | 0, repeat ? 1 : 0, position | 0]);
     if (web.inputWaiter) {
       const wake = web.inputWaiter;
       web.inputWaiter = null;
@@ -53,7 +53,7 @@ Module.beamsetWeb = (function () {
   web.takeEvent = function (out) {
     const e = web.queue.shift();
     if (!e) return 0;
-    for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i];
+    for (let i = 0; i < 6; i++) HEAP32[(out >> 2) + i] = e[i];
     return 1;
   };
 
@@ -119,6 +119,22 @@ Module.beamsetWeb = (function () {
     return c | ctrl;
   }
 
+  // The key's place on the keyboard, whatever the layout types there, as
+  // platform/KeyPositions.h numbers it; the game decides which to use.
+  const kPositions = {
+    Space: 1, Period: 2, Comma: 3, Digit0: 4, Digit1: 5, Digit2: 6, Digit3: 7, Digit4: 8,
+    ArrowLeft: 9, ArrowRight: 10, Home: 11,
+  };
+  function keyPosition(event) {
+    return kPositions[event.code] || 0;
+  }
+  // What a key that types nothing carries: Ctrl alone, when held.
+  function keyAndPosition(event) {
+    const position = keyPosition(event);
+    const key = gameKey(event) || (position && event.ctrlKey ? kKeyCtrl : 0);
+    return [key, position];
+  }
+
   function listen() {
     canvas = document.getElementById('screen');
     statusLine = document.getElementById('status');
@@ -159,14 +175,14 @@ Module.beamsetWeb = (function () {
       e.preventDefault();
     }, { passive: false });
     window.addEventListener('keydown', function (e) {
-      const key = gameKey(e);
-      if (!key) return;
-      push(kKeyDown, 0, 0, key, e.repeat);
+      const [key, position] = keyAndPosition(e);
+      if (!key && !position) return;
+      push(kKeyDown, 0, 0, key, e.repeat, position);
       e.preventDefault();
     });
     window.addEventListener('keyup', function (e) {
-      const key = gameKey(e);
-      if (key) push(kKeyUp, 0, 0, key);
+      const [key, position] = keyAndPosition(e);
+      if (key || position) push(kKeyUp, 0, 0, key, 0, position);
     });
     document.addEventListener('visibilitychange', function () {
       push(document.hidden ? kDeactivate : kActivate);

@@ -19,6 +19,7 @@
 #include "sim/Structure.h"
 #include "tools/Tools.h"
 #include "world/Map.h"
+#include "world/RunDump.h"
 #include "world/TestRun.h"
 #include "world/Train.h"
 #include "world/World.h"
@@ -112,26 +113,7 @@ int ParseOptions(int argc, char** argv, VerifyOptions* o) {
 }
 
 void DumpState(const World& world, int32_t tick) {
-    const Structure& s = *world.structure;
-    std::printf("{\"tick\":%d,\"step\":%d,\"joints\":[", tick, s.stepCount);
-    for (uint32_t i = 0; i < s.jointCount; i++) {
-        const Joint& j = s.joints[i];
-        std::printf("%s[%d,%d,%d,%d,%d]", i ? "," : "", j.pos.x, j.pos.y, j.vel.x, j.vel.y, j.mass);
-    }
-    std::printf("],\"beams\":[");
-    for (uint32_t i = 0; i < s.beamCount; i++) {
-        const Beam& b = s.beams[i];
-        std::printf("%s[%d,%d,%d,%d]", i ? "," : "", b.broken, b.stress, b.peakPercent, b.glow);
-    }
-    std::printf("],\"cars\":[");
-    if (world.train) {
-        for (int32_t i = 0; i < Train::kCarCount; i++) {
-            const Car& c = world.train->cars[i];
-            std::printf("%s[%d,%d,%d,%d,%d,%d,%d,%d,%d,%d]", i ? "," : "", c.rear.x, c.rear.y, c.middle.x, c.middle.y,
-                        c.front.x, c.front.y, c.rearOff, c.middleOff, c.frontOff, c.coupled);
-        }
-    }
-    std::printf("],\"highest\":%d,\"lowest\":%d,\"average\":%d}\n", s.highestPercent, s.lowestPeak, s.bestAverage);
+    WriteRunDump(stdout, &world, tick);
     std::fflush(stdout);
 }
 
