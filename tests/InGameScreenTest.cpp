@@ -24,6 +24,7 @@
 #include "screens/ingame/MessageBox.h"
 #include "screens/ingame/TowerScreen.h"
 #include "sim/Structure.h"
+#include "tests/CapturedLog.h"
 #include "tests/WorldTestGame.h"
 #include "ui/HintLabel.h"
 #include "ui/ImageWidget.h"
@@ -50,19 +51,6 @@ std::string Lines(int32_t n) {
     for (int32_t i = 0; i < n; i++) text += (i ? "\nline " : "line ") + std::to_string(i);
     return text;
 }
-
-// Keeps every line the log writes, however many.
-class CapturedLog : public LogFile {
-public:
-    explicit CapturedLog(std::string* lines) : lines(lines) {}
-    bool Open(const char*, bool) override { return true; }
-    bool WriteBytes(const void* source, int32_t n) override {
-        lines->append((const char*)source, (size_t)n);
-        return true;
-    }
-    bool Close() override { return true; }
-    std::string* lines;
-};
 
 struct Rect {
     int32_t id, x, y, width, height;

@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/ToolRunner.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {
 const std::string kBuild = BEAMSET_BINARY_DIR;
 const std::string kAppId = "org.beamset.Beamset";
 const int kIconSizes[] = {16, 32, 48, 64, 128, 256};
-
-int RunCommand(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool Installed(const char* tool) {
-    return RunCommand(std::string("command -v ") + tool + " > /dev/null 2>&1") == 0;
-}
 
 struct RgbaPicture {
     bool Load(const std::string& path) {

@@ -15,19 +15,13 @@
 #include "platform/Keys.h"
 #include "platform/Script.h"
 #include "platform/SessionRecorder.h"
+#include "tests/ToolRunner.h"
 #include "tests/FrontEndRoutes.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {
 const std::string kBuild = BEAMSET_BINARY_DIR;
 const std::string kSource = BEAMSET_SOURCE_DIR;
-
-int RunCommand(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool Installed(const char* tool) { return RunCommand(std::string("command -v ") + tool + " > /dev/null 2>&1") == 0; }
 
 // The player files of a second start (the intro leads to the title), in dir/run/player.
 void PlayerFiles(const ScratchDirectory& dir, const std::string& run) {

@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "game/Game.h"
 #include "sim/Structure.h"
+#include "tests/CapturedLog.h"
 #include "tests/WorldTestGame.h"
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
@@ -32,19 +33,6 @@ std::vector<uint8_t> Field(const std::string& text) {
     v.resize(20, 0);
     return v;
 }
-
-// Keeps every line the log writes, however many.
-class CapturedLog : public LogFile {
-public:
-    explicit CapturedLog(std::string* lines) : lines(lines) {}
-    bool Open(const char*, bool) override { return true; }
-    bool WriteBytes(const void* source, int32_t n) override {
-        lines->append((const char*)source, (size_t)n);
-        return true;
-    }
-    bool Close() override { return true; }
-    std::string* lines;
-};
 
 class SavedGameTest : public ::testing::Test {
 protected:

@@ -13,6 +13,15 @@ struct ToolRun {
     std::string err;
 };
 
+// A shell command's exit status, -1 when it did not exit normally.
+inline int RunCommand(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether a program is on the PATH.
+inline bool Installed(const char* tool) { return RunCommand(std::string("command -v ") + tool + " > /dev/null 2>&1") == 0; }
+
 inline std::string ToolsBinary() { return std::string(BEAMSET_BINARY_DIR) + "/beamset-tools"; }
 
 inline std::string Quoted(const std::string& s) { return "'" + s + "'"; }

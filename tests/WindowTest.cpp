@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ToolRunner.h"
 #include "tests/FrontEndRoutes.h"
 #include "tests/ScratchDirectory.h"
 
@@ -20,13 +21,6 @@ using namespace routes;
 namespace {
 const std::string kBuild = BEAMSET_BINARY_DIR;
 const std::string kSource = BEAMSET_SOURCE_DIR;
-
-int RunCommand(const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool Installed(const char* tool) { return RunCommand(std::string("command -v ") + tool + " > /dev/null 2>&1") == 0; }
 
 struct Picture {
     explicit Picture(const std::string& path) {

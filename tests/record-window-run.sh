@@ -7,6 +7,7 @@
 # STEPS has one step a line, in window pixels:
 #   click X Y | drag X1 Y1 X2 Y2 | wheel up|down X Y | key NAME (as xdotool names it)
 set -u
+. "$(dirname "$0")/end-game.sh"
 out=$1 steps=$2
 shift 2
 
@@ -48,15 +49,4 @@ else
     done < "$steps"
 fi
 # The game ends by itself after its frames; a game that does not is ended.
-for _ in $(seq 300); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then
-    kill "$pid"
-    wait "$pid" 2> /dev/null
-    echo killed > "$out/status"
-else
-    wait "$pid"
-    echo $? > "$out/status"
-fi
+end_game "$pid" "$out" 300

@@ -7,6 +7,7 @@
 # ROUTE has one step a line, in landscape surface pixels:
 #   click X Y | drag X1 Y1 X2 Y2 | shot NAME.png
 set -u
+. "$(dirname "$0")/end-game.sh"
 game=$1 data=$2 out=$3 scale=$4 route=$5
 
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy   # exact pixels, no sound device
@@ -18,21 +19,8 @@ unset SDL_VIDEODRIVER
 "$game" --data "$data" --scale "$scale" > "$out/game.out" 2> "$out/game.err" &
 pid=$!
 
-finish() {
-    # Gives the game 5 seconds to end by itself before ending it.
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2> /dev/null; then
-        kill "$pid"
-        wait "$pid" 2> /dev/null
-        echo killed > "$out/status"
-    else
-        wait "$pid"
-        echo $? > "$out/status"
-    fi
-}
+# Gives the game 5 seconds to end by itself before ending it.
+finish() { end_game "$pid" "$out" 50; }
 
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Beamset$' | head -n 1)
 if [ -z "$window" ]; then
