@@ -111,3 +111,6 @@ const int32_t kTextSoundDone = 9063;
 
 // Language selection heading
 const int32_t kTextChooseLanguage = 9100;
+
+// Watching a test run
+const int32_t kTextNoRewind = 9200;   // no room in the heap to keep the run's keyframes

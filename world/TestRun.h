@@ -46,7 +46,7 @@ struct Verdict {
 
 class TestRun : public HeapObject {
 public:
-    static constexpr int32_t kMaxTicks = 3000;   // no verdict by then: undecided
+    static constexpr int32_t kMaxTicks = 1800;   // no verdict by then: undecided (a minute)
     static constexpr int32_t kTowerTicks = 250;   // the tower is judged this many ticks after the start
     static constexpr int32_t kStepsPerTick = 10;
     static constexpr int32_t kRandomSeed = 1;    // the run's stream starts here in every run

@@ -12,8 +12,10 @@
 #include "sim/Structure.h"
 #include "ui/HintLabel.h"
 #include "ui/ScreenManager.h"
+#include "platform/KeyPositions.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
+#include "world/RunWatch.h"
 #include "world/StructureDrawing.h"
 #include "world/TestRun.h"
 #include "world/Train.h"
@@ -58,6 +60,7 @@ World::World(WorldContext* game, GameMode newMode, const char* newPackName) : ow
 
     if (mode == kModeTrain) train = new Train(this);
     run = new TestRun(this);
+    watch = new RunWatch(this);
     if (train && run) {
         train->events = &run->events;
         train->random = &run->random;
@@ -106,8 +109,12 @@ World::~World() {
     screen = nullptr;
     delete train;
     train = nullptr;
+    delete watch;
+    watch = nullptr;
     delete run;
     run = nullptr;
+    // The run keys go back to what the layout types.
+    SetKeysByPosition(false);
     if (objects) {
         objects->DestroyAll();
         delete objects;
@@ -145,13 +152,17 @@ void World::OnResetSimulation() {
     if (structure) structure->Reset();
     if (train) train->Reset();
     if (run) run->Stop();
+    if (watch) watch->End();
     if (application) application->Log("</World::OnResetSimulation>");
 }
 
 void World::StartTest() {
     if (!run) return;
+    // A run starts with none of the smoke or passengers of the one before.
+    RemoveRunObjects();
     run->Start();
     TakeRunEvents();
+    if (watch) watch->Begin();
 }
 
 bool World::IsSimulating() const { return structure && structure->simulating; }
@@ -181,6 +192,16 @@ void World::Update() {
 
     if (application && application->Level()) application->Level()->frameCounter++;
 
+    if (watch) {
+        ScreenManager* screens = application ? application->Screens() : nullptr;
+        const bool inGameOnTop = !screens || screens->screens.count == 0;
+        // A menu of the in-game screen or any screen over it holds the run.
+        watch->held = !inGameOnTop || (screen && screen->HoldsRun());
+        watch->ContinueJump();
+        // The run keys come by their place while a run is watched.
+        SetKeysByPosition(watch->Active() && inGameOnTop);
+    }
+
     if (now > nextBirdsong) {
         int32_t k = RandomRange(0, 6);
         if (application) {
@@ -198,33 +219,75 @@ void World::Update() {
 }
 
 void World::Tick() {
-    if (objects) {
-        // From the end, so an object that destroys itself skips no other.
-        for (int32_t i = objects->count - 1; i >= 0; i--) {
-            if (i < objects->count) objects->items[i]->Update();
-        }
-        thinkIndex++;
-        if (thinkIndex > objects->count) thinkIndex = 0;
-        if (thinkIndex < objects->count) objects->items[thinkIndex]->Think();
-    }
-    if (run && run->Running())
-        run->Tick();
-    else if (run)
+    const bool running = run && run->Running();
+    UpdateObjects(!running);
+    if (running) {
+        const int32_t n = watch ? watch->TicksThisClockTick() : 1;
+        for (int32_t i = 0; i < n; i++) RunTick(true);
+        PlayOwedSounds(watch && watch->FastForward());
+    } else if (run) {
         run->Idle();
-    TakeRunEvents();
+        TakeRunEvents();
+    }
     tickClock += kTickMs;
 }
 
+void World::UpdateObjects(bool withRunObjects) {
+    if (!objects) return;
+    // From the end, so an object that destroys itself skips no other.
+    for (int32_t i = objects->count - 1; i >= 0; i--) {
+        if (i < objects->count && (withRunObjects || !objects->items[i]->FromRun())) objects->items[i]->Update();
+    }
+    thinkIndex++;
+    if (thinkIndex > objects->count) thinkIndex = 0;
+    if (thinkIndex < objects->count) objects->items[thinkIndex]->Think();
+}
+
+void World::RunTick(bool sound) {
+    if (!run) return;
+    if (objects) {
+        for (int32_t i = objects->count - 1; i >= 0; i--) {
+            if (i < objects->count && objects->items[i]->FromRun()) objects->items[i]->Update();
+        }
+    }
+    run->Tick();
+    CollectRunEvents(sound);
+    if (watch) watch->NoteTick();
+}
+
+void World::RemoveRunObjects() {
+    if (!objects) return;
+    for (int32_t i = objects->count - 1; i >= 0; i--) {
+        if (i < objects->count && objects->items[i]->FromRun()) delete objects->items[i];
+    }
+}
+
+void World::PlayOwedSounds(bool thinned) {
+    static const int32_t kEffects[kOwedSoundCount] = {kWhistleEffect, kChuffEffect, kSplashEffect,
+                                                      kCrackEffect,   kCreakEffect, kCreakReleaseEffect};
+    for (int32_t k = 0; k < kOwedSoundCount; k++) {
+        int32_t n = owedSounds[k];
+        if (thinned && n > 1) n = 1;
+        for (int32_t i = 0; i < n && application; i++) application->PlayEffect(kEffects[k]);
+        owedSounds[k] = 0;
+    }
+}
+
 void World::TakeRunEvents() {
+    CollectRunEvents(true);
+    PlayOwedSounds(false);
+}
+
+void World::CollectRunEvents(bool sound) {
     if (!run) return;
     RunEvents& e = run->events;
-    if (application) {
-        if (e.whistle) application->PlayEffect(kWhistleEffect);
-        for (int32_t i = 0; i < e.chuffs; i++) application->PlayEffect(kChuffEffect);
-        for (int32_t i = 0; i < e.splashes; i++) application->PlayEffect(kSplashEffect);
-        for (int32_t i = 0; i < e.cracks; i++) application->PlayEffect(kCrackEffect);
-        for (int32_t i = 0; i < e.creaks; i++) application->PlayEffect(kCreakEffect);
-        for (int32_t i = 0; i < e.releases; i++) application->PlayEffect(kCreakReleaseEffect);
+    if (sound) {
+        owedSounds[kOwedWhistle] += e.whistle ? 1 : 0;
+        owedSounds[kOwedChuff] += e.chuffs;
+        owedSounds[kOwedSplash] += e.splashes;
+        owedSounds[kOwedCrack] += e.cracks;
+        owedSounds[kOwedCreak] += e.creaks;
+        owedSounds[kOwedRelease] += e.releases;
     }
     for (int32_t i = 0; i < e.puffCount; i++) {
         SmokePuff* puff = new SmokePuff(this, e.puffs[i], &run->random);

@@ -19,6 +19,7 @@ class WorldObject;
 class WorldScreen;
 class UndoHistory;
 class TestRun;
+class RunWatch;
 class FileReader;
 class FileWriter;
 
@@ -36,12 +37,23 @@ public:
 
     // One frame: up to 3 ticks, edge scrolling, frame counter, birdsong.
     void Update();
-    // One simulation tick: the objects, then the test run's tick (or the
-    // idle train's), then what it caused as sounds and scenery. The game's
-    // update and the verifier both run it.
+    // One clock tick: the scenery, then as many of the test run's ticks as
+    // the watch asks for (one unless the player changed the speed, paused or
+    // is jumping) or the idle train's, then their sounds. The game's update
+    // and the verifier both run it.
     void Tick();
-    // Plays the sounds and adds the scenery the run's events ask for.
+    // One tick of the test run: what the run spawned moves, the run ticks,
+    // its events become scenery, and sounds owed when sound is true (a jump
+    // runs its ticks in silence).
+    void RunTick(bool sound);
+    // Adds the scenery the run's events ask for and plays their sounds.
     void TakeRunEvents();
+    // The same, the sounds added to those owed when sound is true.
+    void CollectRunEvents(bool sound);
+    // Plays the sounds owed; thinned, each effect plays once at most.
+    void PlayOwedSounds(bool thinned);
+    // Every object a run spawned goes (smoke, falling passengers).
+    void RemoveRunObjects();
     void Draw();
 
     // The gap label of the train modes while building: text 67, the gap
@@ -114,6 +126,7 @@ public:
     WorldScreen* screen = nullptr;   // the in-game screen; may be empty
     Train* train = nullptr;          // empty in the tower mode
     TestRun* run = nullptr;          // the test run: steps, events and verdict
+    RunWatch* watch = nullptr;       // pause, speeds and jumps of the run
     Bitmap* sprites = nullptr;       // "Train.tga"
     ObjectList* objects = nullptr;
     char packName[20] = {};
@@ -133,4 +146,12 @@ public:
     uint32_t tickClock = 0;          // paces the ticks; the run keeps its own count
     uint32_t nextBirdsong = 0;
     int32_t birdsongCount = 0;
+
+private:
+    // Sounds of the run's ticks not played yet, in the order they play.
+    enum OwedSound { kOwedWhistle, kOwedChuff, kOwedSplash, kOwedCrack, kOwedCreak, kOwedRelease, kOwedSoundCount };
+    int32_t owedSounds[kOwedSoundCount] = {};
+    // Updates the scenery, and what runs spawned too unless a run goes on
+    // (it moves them with its own ticks).
+    void UpdateObjects(bool withRunObjects);
 };

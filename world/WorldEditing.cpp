@@ -59,7 +59,11 @@ bool World::StylusDown(Vec2 s) {
 }
 
 bool World::StylusMove(Vec2 s) {
-    if (!stylusDown) return false;
+    if (!stylusDown) {
+        // A stroke the in-game screen took (the run's timeline) is its own.
+        if (screen) screen->StylusMove(s.x, s.y);
+        return false;
+    }
     pointer = ScreenToWorld(s);
     if (tool == kToolMove && selectedJoint >= 0 && structure && CanMoveJoint(selectedJoint, pointer)) {
         structure->MoveJoint(selectedJoint, pointer);
@@ -72,7 +76,10 @@ bool World::StylusMove(Vec2 s) {
 // The release point is where the last move left the pointer. In the move
 // tool too: a drag refused beside another joint ends in a beam to it.
 bool World::StylusUp(Vec2) {
-    if (!stylusDown) return false;
+    if (!stylusDown) {
+        if (screen) screen->StylusUp();
+        return false;
+    }
     if (selectedJoint >= 0 && structure) {
         int32_t percent;
         if (CanPlaceBeam(selectedJoint, Structure::Snap(pointer), &percent, material)) {

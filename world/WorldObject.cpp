@@ -202,9 +202,15 @@ void WaterSprite::DrawOnWater() {
 // SmokePuff
 
 SmokePuff::SmokePuff(World* world, Vec2 position, Random* stream) : WorldObject(world), position(position) {
+    kind = kSmokePuff;
     velocity.x = stream ? stream->Range(-48, 48) : world->RandomRange(-48, 48);
     velocity.y = stream ? stream->Range(-256, -512) : world->RandomRange(-256, -512);   // rising
     age = 0;
+}
+
+SmokePuff::SmokePuff(World* world, Vec2 position, Vec2 velocity, int32_t age)
+    : WorldObject(world), position(position), velocity(velocity), age(age) {
+    kind = kSmokePuff;
 }
 
 void SmokePuff::Update() {
@@ -227,9 +233,17 @@ void SmokePuff::Draw() {
 FallingPassenger::FallingPassenger(World* world, Vec2 position, Vec2 velocity, Bitmap* sheet, int32_t spriteX,
                                    int32_t spriteY, Random* stream)
     : WorldObject(world), position(position), spriteX(spriteX), spriteY(spriteY), sheet(sheet) {
+    kind = kFallingPassenger;
     angle = stream ? stream->Range(0, 1024) : world->RandomRange(0, 1024);
     this->velocity.x = (velocity.x >> 6) + (stream ? stream->Range(-256, 256) : world->RandomRange(-256, 256));
     this->velocity.y = (velocity.y >> 6) + (stream ? stream->Range(0, -512) : world->RandomRange(0, -512));
+}
+
+FallingPassenger::FallingPassenger(World* world, Vec2 position, Vec2 velocity, int32_t angle, Bitmap* sheet,
+                                   int32_t spriteX, int32_t spriteY)
+    : WorldObject(world), position(position), spriteX(spriteX), spriteY(spriteY), velocity(velocity), angle(angle),
+      sheet(sheet) {
+    kind = kFallingPassenger;
 }
 
 void FallingPassenger::Update() {

@@ -20,6 +20,12 @@ public:
     virtual void Think() {}
 
     World* world;
+    // What a test run makes (smoke, falling passengers) moves with the run's
+    // ticks, is kept in the run's keyframes and goes when a new run starts;
+    // scenery (kScenery: birds, the boat, the water sprites) keeps the clock's time.
+    enum Kind : uint8_t { kScenery, kSmokePuff, kFallingPassenger };
+    bool FromRun() const { return kind != kScenery; }
+    Kind kind = kScenery;
 };
 
 class ObjectList : public HeapObject {
@@ -82,6 +88,8 @@ public:
     // The drift is drawn from stream, or the world's numbers when none (the
     // test run passes its own, so a run's smoke is the run's alone).
     SmokePuff(World* world, Vec2 position, Random* stream = nullptr);
+    // A puff as a keyframe kept it: no numbers drawn.
+    SmokePuff(World* world, Vec2 position, Vec2 velocity, int32_t age);
     void Draw() override;
     void Update() override;
 
@@ -95,6 +103,9 @@ public:
     // The spin and toss are drawn from stream, or the world's numbers when none.
     FallingPassenger(World* world, Vec2 position, Vec2 velocity, Bitmap* sheet, int32_t spriteX, int32_t spriteY,
                      Random* stream = nullptr);
+    // A passenger as a keyframe kept it: no numbers drawn.
+    FallingPassenger(World* world, Vec2 position, Vec2 velocity, int32_t angle, Bitmap* sheet, int32_t spriteX,
+                     int32_t spriteY);
     void Draw() override;
     void Update() override;
 

@@ -13,4 +13,6 @@ public:
     virtual void DrawUnderlay() {}
     // A level was loaded or reloaded; Refresh follows.
     virtual void LevelStarted() {}
+    // Whether the screen's own menu is open, which holds a test run still.
+    virtual bool HoldsRun() const { return false; }
 };

@@ -9,6 +9,7 @@
 #include "screens/frontend/SlotsScreen.h"
 #include "ui/ScreenManager.h"
 #include "world/Map.h"
+#include "world/RunWatch.h"
 #include "world/TestRun.h"
 #include "world/Train.h"
 #include "world/World.h"
@@ -124,7 +125,8 @@ void BridgeScreen::Update() {
         }
     }
     if (TrainHasPassed()) {
-        if (!resultShown && game) Context()->PlayEffect(kApplause);
+        // Once per run: not again when the run is watched past its verdict again.
+        if (!resultShown && game && world->watch && world->watch->FirstShowingOfVerdict()) Context()->PlayEffect(kApplause);
         resultShown = 1;
         Rebuild();
     }

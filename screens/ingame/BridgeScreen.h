@@ -23,7 +23,6 @@ public:
     void Rebuild() override;
 
     int32_t updateCount = 0;
-    uint8_t menuShown = 0;
     uint8_t briefingShown = 0;
     uint8_t resultShown = 0;
     uint8_t failSeen = 0;

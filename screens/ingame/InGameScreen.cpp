@@ -13,6 +13,7 @@
 #include "platform/Keys.h"
 #include "screens/ScreenContext.h"
 #include "screens/ingame/MessageBox.h"
+#include "screens/ingame/RunStrip.h"
 #include "sim/Structure.h"
 #include "ui/HintLabel.h"
 #include "ui/ImageWidget.h"
@@ -23,6 +24,7 @@
 #include "ui/TextLabel.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
+#include "world/RunWatch.h"
 #include "world/UndoHistory.h"
 #include "world/World.h"
 
@@ -113,7 +115,40 @@ bool InGameScreen::KeyDown(int32_t key) {
     if (Screen::KeyDown(key)) return true;
     if (key == kKeyEscape) return PressWidget(kMenuId);
     if (key == (kKeyCtrl | 'z')) return PressWidget(kUndo);
-    return false;
+    return RunKey(key);
+}
+
+bool InGameScreen::RunKey(int32_t key) {
+    RunWatch* watch = world ? world->watch : nullptr;
+    if (!watch || !watch->Active() || menuShown) return false;
+    switch (key) {
+    case kKeySpace: watch->TogglePause(); return true;
+    case '.': watch->StepForward(); return true;
+    case ',': watch->StepBack(); return true;
+    case '0': watch->SetSpeed(RunWatch::kQuarter); return true;
+    case '1': watch->SetSpeed(RunWatch::kNormal); return true;
+    case '2': watch->SetSpeed(RunWatch::kDouble); return true;
+    case '3': watch->SetSpeed(RunWatch::kFourfold); return true;
+    case '4': watch->SetSpeed(RunWatch::kEightfold); return true;
+    case kKeyLeft: watch->JumpBy(-RunWatch::kSecondTicks); return true;
+    case kKeyRight: watch->JumpBy(RunWatch::kSecondTicks); return true;
+    case kKeyHome: watch->JumpTo(0); return true;
+    default: return false;
+    }
+}
+
+bool InGameScreen::StylusDown(int32_t x, int32_t y) {
+    timelineHeld = runStrip && !menuShown && RunStrip::OnTimeline(x, y) ? 1 : 0;
+    return Screen::StylusDown(x, y);
+}
+
+void InGameScreen::StylusMove(int32_t x, int32_t) {
+    if (timelineHeld && runStrip && !menuShown) runStrip->DragTo(x);
+}
+
+void InGameScreen::StylusUp() {
+    timelineHeld = 0;
+    Screen::StylusUp();
 }
 
 bool InGameScreen::Wheel(int32_t steps) {
@@ -143,6 +178,8 @@ void InGameScreen::BuildTopBar() {
         AddWidget(new TextButton(game, kTestId, 255, 255, 255, kTextStartTest, 100, 2, 80));
     } else {
         AddWidget(new TextButton(game, kStopId, 255, 255, 255, kTextStopTest, 100, 2, 80));
+        runStrip = new RunStrip(world);
+        AddWidget(runStrip);
     }
     AddWidget(new ImageWidget(kMenuId, hudIcons, 2, 2, 80, 0, 16, 16));
     AddWidget(new ImageWidget(kZoomIn, hudIcons, 20, 2, 48, 0, 16, 16));
@@ -243,6 +280,7 @@ const char* InGameScreen::BriefingText() {
 }
 
 void InGameScreen::ClearAll() {
+    runStrip = nullptr;
     ClearWidgets();
     children.Clear();
 }

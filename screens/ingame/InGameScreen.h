@@ -7,6 +7,7 @@
 #include "world/WorldScreen.h"
 
 class Bitmap;
+class RunStrip;
 class World;
 class ScreenContext;
 
@@ -29,10 +30,17 @@ public:
     // The tool, zoom, material and undo commands (1002 to 1008).
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
     // Escape as the menu button, Ctrl+Z as the undo button: each only while
-    // its button is there.
+    // its button is there. While a test runs (and no menu is open): space
+    // pauses, '.' and ',' step a tick while paused, '1' to '4' play at x1,
+    // x2, x4 and x8, '0' at a quarter, the arrows jump a second, Home to
+    // the start.
     bool KeyDown(int32_t key) override;
     // A notch up as the zoom-in button, down as zoom-out.
     bool Wheel(int32_t steps) override;
+    // A stroke that starts on the run's timeline drags along it.
+    bool StylusDown(int32_t x, int32_t y) override;
+    void StylusMove(int32_t x, int32_t y) override;
+    void StylusUp() override;
     // A new level opens on the briefing's first page. The derived screens
     // call it before they show the briefing.
     void LevelStarted() override;
@@ -58,6 +66,12 @@ public:
     // The selected material's icon and the beams of it still allowed.
     void DrawMaterialBox();
 
+    // The pause menu holds the run still while it is open.
+    bool HoldsRun() const override { return menuShown != 0; }
+
+    uint8_t menuShown = 0;
+    uint8_t timelineHeld = 0;         // a stroke holds the run's timeline
+    RunStrip* runStrip = nullptr;     // the run controls while a test runs; owned by the widget list
     Bitmap* levelInfoArt = nullptr;   // "HUD\LevelInfo.tga", owned
     Bitmap* hudIcons = nullptr;       // "HUD\HUDIcons.tga", owned
     int32_t briefingPage = 0;
@@ -66,6 +80,8 @@ public:
     World* world = nullptr;           // the World that owns this screen
 
 protected:
+    // The run keys; false when no run is watched or the key is none of them.
+    bool RunKey(int32_t key);
     // The Game as the World's layer sees it (the screen is always built from one).
     ScreenContext* Context() const;
     // The top bar both derived screens open their Rebuild with: the tool bar

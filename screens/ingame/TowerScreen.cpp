@@ -14,6 +14,7 @@
 #include "sim/Structure.h"
 #include "ui/ScreenManager.h"
 #include "world/Map.h"
+#include "world/RunWatch.h"
 #include "world/TestRun.h"
 #include "world/World.h"
 
@@ -144,7 +145,9 @@ void TowerScreen::Update() {
     if (world && world->IsSimulating() && TestJudged()) {
         // Applause once, for the run's verdict.
         if (!resultShown) {
-            if (TestPassed() && game) Context()->PlayEffect(kApplause);
+            // Once per run: not again when the run is watched past its verdict again.
+            if (TestPassed() && game && world->watch && world->watch->FirstShowingOfVerdict())
+                Context()->PlayEffect(kApplause);
             resultShown = 1;
             Rebuild();
         }

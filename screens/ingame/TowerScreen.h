@@ -32,7 +32,6 @@ public:
 
     uint8_t briefingShown = 0;
     int32_t updateCount = 0;
-    uint8_t menuShown = 0;
     uint8_t resultShown = 0;
     int32_t markerTop = 0;     // world y
     int32_t markerSpeed = 0;   // world units per update
