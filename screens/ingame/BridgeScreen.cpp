@@ -49,6 +49,7 @@ void BridgeScreen::Refresh() { Rebuild(); }
 void BridgeScreen::Draw() {
     DrawScrollArrows();
     Screen::Draw();
+    DrawRunStrip();
     if (world && !world->IsSimulating()) DrawMaterialBox();
 }
 

@@ -48,7 +48,7 @@ const int32_t kDelete = 2;
 int32_t ToolRow(const World* world, int32_t tool) { return world && world->tool == tool ? 46 : 16; }
 }  // namespace
 
-InGameScreen::InGameScreen(ScreenContext* game, World* world) : WorldScreen(game), world(world) {
+InGameScreen::InGameScreen(ScreenContext* game, World* world) : WorldScreen(game), runStrip(world), world(world) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     levelInfoArt = new Bitmap(surface);
     if (levelInfoArt) levelInfoArt->LoadFromFile(game, "HUD\\LevelInfo.tga");
@@ -138,13 +138,20 @@ bool InGameScreen::RunKey(int32_t key) {
 }
 
 bool InGameScreen::StylusDown(int32_t x, int32_t y) {
-    timelineHeld = runStrip && !menuShown && RunStrip::OnTimeline(x, y) ? 1 : 0;
+    timelineHeld = 0;
+    // The strip lies where no widget is; it is asked first all the same.
+    if (runStrip.StylusDown(x, y)) {
+        timelineHeld = RunStrip::OnTimeline(x, y) ? 1 : 0;
+        return true;
+    }
     return Screen::StylusDown(x, y);
 }
 
 void InGameScreen::StylusMove(int32_t x, int32_t) {
-    if (timelineHeld && runStrip && !menuShown) runStrip->DragTo(x);
+    if (timelineHeld) runStrip.DragTo(x);
 }
+
+void InGameScreen::DrawRunStrip() { runStrip.Draw(game); }
 
 void InGameScreen::StylusUp() {
     timelineHeld = 0;
@@ -178,8 +185,6 @@ void InGameScreen::BuildTopBar() {
         AddWidget(new TextButton(game, kTestId, 255, 255, 255, kTextStartTest, 100, 2, 80));
     } else {
         AddWidget(new TextButton(game, kStopId, 255, 255, 255, kTextStopTest, 100, 2, 80));
-        runStrip = new RunStrip(world);
-        AddWidget(runStrip);
     }
     AddWidget(new ImageWidget(kMenuId, hudIcons, 2, 2, 80, 0, 16, 16));
     AddWidget(new ImageWidget(kZoomIn, hudIcons, 20, 2, 48, 0, 16, 16));
@@ -280,7 +285,6 @@ const char* InGameScreen::BriefingText() {
 }
 
 void InGameScreen::ClearAll() {
-    runStrip = nullptr;
     ClearWidgets();
     children.Clear();
 }

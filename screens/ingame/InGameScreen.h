@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/ingame/RunStrip.h"
 #include "world/WorldScreen.h"
 
 class Bitmap;
-class RunStrip;
 class World;
 class ScreenContext;
 
@@ -63,6 +63,8 @@ public:
     const char* BriefingText();
     // An arrow on each side the view can still scroll to.
     void DrawScrollArrows();
+    // The run controls, while a test runs.
+    void DrawRunStrip();
     // The selected material's icon and the beams of it still allowed.
     void DrawMaterialBox();
 
@@ -71,7 +73,7 @@ public:
 
     uint8_t menuShown = 0;
     uint8_t timelineHeld = 0;         // a stroke holds the run's timeline
-    RunStrip* runStrip = nullptr;     // the run controls while a test runs; owned by the widget list
+    RunStrip runStrip;                // the run controls while a test runs
     Bitmap* levelInfoArt = nullptr;   // "HUD\LevelInfo.tga", owned
     Bitmap* hudIcons = nullptr;       // "HUD\HUDIcons.tga", owned
     int32_t briefingPage = 0;

@@ -6,7 +6,6 @@
 #include "graphics/Font.h"
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
-#include "ui/Screen.h"
 #include "ui/UiContext.h"
 #include "world/RunWatch.h"
 #include "world/TestRun.h"
@@ -27,7 +26,7 @@ void Triangle(Surface& surface, int32_t x, int32_t y, int32_t size, bool right, 
 int32_t ButtonLeft(int32_t button) { return RunStrip::kLeft + button * (RunStrip::kButtonWidth + 1); }
 }  // namespace
 
-RunStrip::RunStrip(World* world) : Widget(0, kLeft, kTop, kWidth, kHeight), world(world) {}
+bool RunStrip::Shown() const { return world && world->watch && world->watch->Active(); }
 
 int32_t RunStrip::TickAt(int32_t x) const {
     const RunWatch* watch = world ? world->watch : nullptr;
@@ -48,11 +47,11 @@ int32_t RunStrip::XOfTick(int32_t tick) const {
     return kTimelineLeft + tick * (kTimelineWidth - 1) / end;
 }
 
-bool RunStrip::StylusDown(Screen*, int32_t x, int32_t y) {
-    RunWatch* watch = world ? world->watch : nullptr;
-    if (x < kLeft || x >= kLeft + kWidth || y < kTop || y >= kTop + kHeight) return false;
+bool RunStrip::StylusDown(int32_t x, int32_t y) {
+    if (!Shown() || x < kLeft || x >= kLeft + kWidth || y < kTop || y >= kTop + kHeight) return false;
+    RunWatch* watch = world->watch;
     // The strip takes every tap inside it, gaps included, so none reaches the structure.
-    if (!watch || !watch->Active() || watch->held) return true;
+    if (watch->held) return true;
     if (x >= kTimelineLeft) {
         watch->JumpTo(TickAt(x));
         return true;
@@ -127,13 +126,13 @@ void RunStrip::DrawButton(Surface& surface, int32_t button) const {
     }
 }
 
-void RunStrip::Draw(Screen* screen) {
-    Surface* surface = screen && screen->game ? screen->game->BackSurface() : nullptr;
-    const RunWatch* watch = world ? world->watch : nullptr;
-    if (!surface || !watch || !watch->Active()) return;
+void RunStrip::Draw(UiContext* game) const {
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    if (!surface || !Shown()) return;
+    const RunWatch* watch = world->watch;
     for (int32_t b = 0; b < kButtonCount; b++) DrawButton(*surface, b);
 
-    Font* font = screen->game->FontAt(kSmallOutlinedFont);
+    Font* font = game->FontAt(kSmallOutlinedFont);
     DarkenRectQuarter(*surface, kSpeedLeft, kTop, kSpeedWidth, kHeight);
     DarkenRectQuarter(*surface, kTimeLeft, kTop, kTimeWidth, kHeight);
     if (font) {

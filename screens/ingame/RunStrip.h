@@ -8,12 +8,14 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Widget.h"
 
 class World;
 class Surface;
+class UiContext;
 
-class RunStrip : public Widget {
+// Not a widget: the in-game screen's widgets stay the designed ones, and the
+// screen draws the strip and gives it its taps before theirs.
+class RunStrip {
 public:
     static const int32_t kLeft = 16;
     static const int32_t kTop = 212;
@@ -29,12 +31,15 @@ public:
     static const int32_t kTimelineLeft = kTimeLeft + kTimeWidth + 2;                 // 173
     static const int32_t kTimelineWidth = kLeft + kWidth - kTimelineLeft - 1;        // 130
 
-    RunStrip(World* world);
+    explicit RunStrip(World* world) : world(world) {}
 
-    void Draw(Screen* screen) override;
+    // Shown while a test runs.
+    bool Shown() const;
+    void Draw(UiContext* game) const;
     // Taps on a button act at once; a tap on the timeline jumps (the screen
-    // then follows the drag with DragTo).
-    bool StylusDown(Screen* screen, int32_t x, int32_t y) override;
+    // then follows the drag with DragTo). True when the strip is shown and
+    // the tap is inside it.
+    bool StylusDown(int32_t x, int32_t y);
     static bool OnTimeline(int32_t x, int32_t y) {
         return x >= kTimelineLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
     }

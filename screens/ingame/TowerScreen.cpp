@@ -74,6 +74,7 @@ void TowerScreen::Refresh() { Rebuild(); }
 void TowerScreen::Draw() {
     DrawScrollArrows();
     Screen::Draw();
+    DrawRunStrip();
     bool simulating = world && world->IsSimulating();
     if (!simulating) DrawMaterialBox();
     Surface* surface = game ? game->BackSurface() : nullptr;

@@ -1,0 +1,2 @@
+// The run controls: keys, the strip, sounds and bad input.
+#include <gtest/gtest.h>
