@@ -32,7 +32,8 @@ const char kVerifyUsage[] =
     "Loads level N (from 0) of the pack NAME in the data directory DIR (mode 1 for\n"
     "Towers.exp, mode 0 otherwise), reads the structure file if given, starts the\n"
     "test run and runs one simulation tick per world update on a virtual clock\n"
-    "from 0 ms, 33 ms per update, until the verdict or T updates (default 3000).\n"
+    "from 0 ms, 33 ms per update, until the verdict or T updates (default 1800,\n"
+    "the run's own limit: undecided after 1800 ticks).\n"
     "Bridge packs: passed when the train has crossed, failed when a car derails.\n"
     "Towers: judged 250 ticks after the start, by whether the top of the\n"
     "structure reaches the target line. The verdict is the game's own (its test run).\n"
@@ -54,7 +55,7 @@ struct VerifyOptions {
     const char* pack = nullptr;
     int32_t level = -1;
     const char* structure = nullptr;
-    int32_t ticks = 3000;
+    int32_t ticks = TestRun::kMaxTicks;
     std::vector<int32_t> dumps;
     std::vector<Shot> shots;
 };
@@ -187,7 +188,7 @@ int RunWith(Game* game, const VerifyOptions& o) {
 
     Verdict verdict = world->run->Judge();
     int32_t tick = 0;
-    while (tick < o.ticks && verdict.state == RunState::kUndecided) {
+    while (tick < o.ticks && verdict.state == RunState::kUndecided && verdict.reason != RunReason::kTimedOut) {
         PlatformSleep(World::kTickMs);
         world->Update();
         tick++;
