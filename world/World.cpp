@@ -170,6 +170,16 @@ bool World::IsSimulating() const { return structure && structure->simulating; }
 void World::Update() {
     uint32_t now = Ticks();
 
+    if (watch) {
+        ScreenManager* screens = application ? application->Screens() : nullptr;
+        const bool inGameOnTop = !screens || screens->screens.count == 0;
+        // A menu of the in-game screen or any screen over it holds the run.
+        watch->held = !inGameOnTop || (screen && screen->HoldsRun());
+        watch->ContinueJump();
+        // The run keys come by their place while a run is watched.
+        SetKeysByPosition(watch->Active() && inGameOnTop);
+    }
+
     for (int32_t ticks = 0; tickClock < now && ticks < kMaxTicksPerUpdate; ticks++) Tick();
 
     // No catching up after a stall: a slow frame slows the game down.
@@ -191,16 +201,6 @@ void World::Update() {
     }
 
     if (application && application->Level()) application->Level()->frameCounter++;
-
-    if (watch) {
-        ScreenManager* screens = application ? application->Screens() : nullptr;
-        const bool inGameOnTop = !screens || screens->screens.count == 0;
-        // A menu of the in-game screen or any screen over it holds the run.
-        watch->held = !inGameOnTop || (screen && screen->HoldsRun());
-        watch->ContinueJump();
-        // The run keys come by their place while a run is watched.
-        SetKeysByPosition(watch->Active() && inGameOnTop);
-    }
 
     if (now > nextBirdsong) {
         int32_t k = RandomRange(0, 6);

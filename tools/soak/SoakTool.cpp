@@ -22,6 +22,7 @@
 #include "platform/Backend.h"
 #include "platform/InstallPath.h"
 #include "platform/UserDir.h"
+#include "screens/ingame/RunStrip.h"
 #include "tools/Tools.h"
 #include "tools/soak/SoakRun.h"
 #include "world/GamePacks.h"
@@ -35,7 +36,8 @@ const char kSoakUsage[] =
     "through the game's own input path. Each level: its reference structure\n"
     "(DIR/<Bridge|Tower|Suspension>N.grd) built with stylus strokes in a player's\n"
     "order (the deck first, then outward from the anchors), tested for\n"
-    "T frames (default 150), reset, the last strokes undone and built again,\n"
+    "T frames (default 150), watched on the run controls (back to the start,\n"
+    "to the timeline's end, back, on at x2), reset, the last strokes undone and built again,\n"
     "saved to slot 1 and loaded back from the pause menu, left for the title\n"
     "(where the heap is read), loaded again from the main menu, tested until it\n"
     "passes and on to the next level. A level that does not pass ends the game\n"
@@ -66,6 +68,11 @@ const Point kPauseSave = {320 >> 1, 100 + 16 / 2};
 const Point kPauseLeave = {320 >> 1, 140 + 16 / 2};
 const Point kSlotOne = {80 + 160 / 2, 40 + 28 / 2};
 const Point kNextLevel = {160 - 2, 166 + 16 / 2};          // the result panel's label ending at (160, 166)
+// The run controls strip.
+const int32_t kStripMiddle = RunStrip::kTop + RunStrip::kHeight / 2;
+const Point kStripHome = {RunStrip::kLeft + RunStrip::kButtonWidth / 2, kStripMiddle};
+const Point kStripSpeed = {RunStrip::kSpeedLeft + RunStrip::kSpeedWidth / 2, kStripMiddle};
+const Point kStripTimelineEnd = {RunStrip::kTimelineLeft + RunStrip::kTimelineWidth - 1, kStripMiddle};
 // Title and main menu.
 const Point kTitleMenu = {(320 - 1) - 100, (240 - 1) - 60 + 22 / 2};
 const Point kMenuLoad = {80, 80 + 18 / 2};
@@ -199,6 +206,15 @@ void LevelSteps(Steps& steps, const ReferenceStrokePlan& plan, int32_t testFrame
     steps.Mark("built");
     steps.Tap(kTestButton);
     steps.Wait(testFrames);
+    // Watched: back to the start, a jump to the timeline's end (through
+    // ticks not run yet), back again, and on at twice the speed.
+    steps.Tap(kStripHome);
+    steps.Wait(2);
+    steps.Tap(kStripTimelineEnd);
+    steps.Wait(4);
+    steps.Tap(kStripHome);
+    steps.Tap(kStripSpeed);
+    steps.Wait(30);
     steps.Mark("tested");
     steps.Tap(kTestButton);   // stop: the structure as built again
     for (size_t i = 0; i < undone; i++) steps.Tap(kUndoButton);
