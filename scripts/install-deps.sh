@@ -16,9 +16,10 @@ game=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev
 # dpkg-dev and file serve `make package`; the validators check what `make install` lays out.
 tests=(libgtest-dev libgmock-dev libbenchmark-dev
        dpkg-dev file desktop-file-utils appstream)
-# A virtual X server, clicks into the window and its screenshot. Their
+# A virtual X server, clicks and keys into the window and its screenshot,
+# and setxkbmap and xkbcomp for the keyboard's layout there. Their
 # recommended packages (desktop fonts, Ghostscript) are not needed.
-window=(xvfb xauth xdotool imagemagick)
+window=(xvfb xauth xdotool imagemagick x11-xkb-utils)
 # The compiler, the browser, the music renderer; nodejs and npm only when no
 # Node.js is on the PATH (it may come from elsewhere, with its own npm).
 web=(emscripten chromium openmpt123 sox vorbis-tools curl bzip2)

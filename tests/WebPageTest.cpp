@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/FrontEndRoutes.h"
+#include "tests/RunKeysRoute.h"
 #include "tests/ScratchDirectory.h"
 #include "world/World.h"
 
@@ -305,6 +306,36 @@ TEST(WebPageTest, AClickLandsWhereTheScriptTapsAndTheCanvasScalesCrisply) {
     EXPECT_NE(text.find("shotDifferences 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("zoomDifferences 0\n"), std::string::npos) << text;
     std::printf("[ page    ] live: %s", text.c_str());
+}
+
+// The run keys on the live page in a level, by KeyboardEvent.code: pressed
+// as a US keyboard types them, then again as a French AZERTY keyboard types
+// at the same places (tests/RunKeysRoute.h).
+TEST(WebPageTest, RunKeysComeByTheirCodeWhateverTheLayoutTypes) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory dir;
+    CopyData(dir);
+    runkeys::KeyRoute route = runkeys::RunKeysRoute();
+    const std::string level = "--pack Bridges.exp --level 0";
+    ASSERT_EQ(RunDesktop(dir, route.script, level), 0) << dir.ReadText("err.txt");
+    dir.Write("route.txt", route.steps);
+
+    std::string command = "CHROMIUM='" + Chromium() + "' timeout 120 node '" + kSource +
+                          "/tests/web/live-keys.mjs' --site '" + WebDirectory() +
+                          "' --query 'pack=Bridges.exp&level=0' --route '" + dir.Path("route.txt") + "' --out '" +
+                          dir.Path("page") + "' --layouts us,azerty > '" + dir.Path("keys.txt") + "' 2>&1";
+    ASSERT_EQ(StatusOf(std::system(command.c_str())), 0) << dir.ReadText("keys.txt");
+    std::string facts = dir.ReadText("keys.txt");
+    EXPECT_EQ(facts.find("error "), std::string::npos) << facts;
+    // The page saw AZERTY's characters at those places.
+    for (const char* seen :
+         {"seen azerty Digit3 \"", "seen azerty Period :", "seen azerty Comma ;", "seen azerty KeyM ,"}) {
+        EXPECT_NE(facts.find(std::string(seen) + "\n"), std::string::npos) << seen << "\n" << facts;
+    }
+    for (const char* layout : {"us", "azerty"}) {
+        SCOPED_TRACE(layout);
+        runkeys::ExpectRunKeysAsScripted(dir.Path(std::string("page/") + layout), dir.Path(), 1);
+    }
 }
 
 // ---- The simulation in WebAssembly.

@@ -1,58 +1,30 @@
 // The game in a real window on a virtual X server: mouse clicks and drags
 // reach the screens as stylus taps and strokes, and the window shows, scaled,
-// the very pictures a headless run of the same taps and strokes gives.
+// the very pictures a headless run of the same taps and strokes gives; the
+// run keys come by their place on the keyboard whatever the layout types.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/ToolRunner.h"
 #include "tests/FrontEndRoutes.h"
+#include "tests/RunKeysRoute.h"
 #include "tests/ScratchDirectory.h"
 
 using namespace routes;
+using runkeys::DifferingPixels;
+using runkeys::Picture;
 
 namespace {
 const std::string kBuild = BEAMSET_BINARY_DIR;
 const std::string kSource = BEAMSET_SOURCE_DIR;
-
-struct Picture {
-    explicit Picture(const std::string& path) {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
-        width = (int32_t)image.width;
-        height = (int32_t)image.height;
-        rgb = std::move(pixels);
-    }
-    const uint8_t* At(int32_t x, int32_t y) const { return &rgb[((size_t)y * width + x) * 3]; }
-
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-// Pixels of the window's picture that are not their headless pixel's colour,
-// each headless pixel taken as a scale x scale block; -1 when the sizes are wrong.
-int32_t DifferingPixels(const Picture& window, const Picture& headless, int32_t scale) {
-    if (headless.width != W || headless.height != H || window.width != W * scale || window.height != H * scale) return -1;
-    int32_t differing = 0;
-    for (int32_t y = 0; y < window.height; y++) {
-        for (int32_t x = 0; x < window.width; x++) {
-            const uint8_t *w = window.At(x, y), *h = headless.At(x / scale, y / scale);
-            differing += w[0] != h[0] || w[1] != h[1] || w[2] != h[2];
-        }
-    }
-    return differing;
-}
 
 std::vector<uint8_t> OptionsFile(int32_t musicVolume) {
     return Bytes().S32(102).S32(0).S32(musicVolume).S32(6).S32(0).S32(0).v;
@@ -110,6 +82,16 @@ Route FrontEndAndLevel(const std::vector<ReferenceStroke>& strokes) {
     r.Click(kTitleExit);
     return r;
 }
+// What the keyboard types at a key's place, from tests/window-run.sh's
+// layout.txt ("<place> <keycode> <symbol>" lines); "" for a place not there.
+std::string Types(const std::string& layout, const std::string& place) {
+    std::istringstream lines(layout);
+    std::string name, keycode, symbol;
+    while (lines >> name >> keycode >> symbol) {
+        if (name == place) return symbol;
+    }
+    return "";
+}
 }  // namespace
 
 // About 20 seconds a scale: the X server's start and most of a second per
@@ -163,3 +145,55 @@ TEST_P(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowTest, ::testing::Values(2, 3));
+
+// The first bridge level tested empty, watched with the run keys on a French
+// AZERTY keyboard: each key pressed where a US keyboard has it, where AZERTY
+// types something else, acts as the script's key line does, and the key where
+// AZERTY types "," does nothing (tests/RunKeysRoute.h). About 25 seconds:
+// half a second a key.
+TEST(WindowKeysTest, RunKeysComeByTheirPlaceOnAnAzertyKeyboard) {
+#ifdef __SANITIZE_ADDRESS__
+    // As the other window tests, left to the plain build: the keys wait on the
+    // real clock, and the sanitized game runs about three times slower.
+    GTEST_SKIP() << "not under the sanitizers";
+#endif
+    for (const char* tool : {"xvfb-run", "xdotool", "import", "setxkbmap", "xkbcomp"}) {
+        if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+    }
+    ScratchDirectory dir;
+    std::filesystem::copy(kBuild + "/data", dir.Path("data"), std::filesystem::copy_options::recursive);
+    runkeys::KeyRoute route = runkeys::RunKeysRoute();
+    const std::string level = " --pack Bridges.exp --level 0";
+    dir.Write("headless/s.txt", route.script);
+    ASSERT_EQ(RunCommand("cd '" + dir.Path("headless") + "' && '" + kBuild +
+                         "/beamset' --headless --data ../data --user-dir player --script s.txt" + level +
+                         " > out.txt 2> err.txt"),
+              0)
+        << dir.ReadText("headless/err.txt");
+
+    const int32_t scale = 2;
+    dir.Write("route.txt", route.steps);
+    std::filesystem::create_directories(dir.Path("window"));
+    // -noreset: the server keeps the layout set before the game connects.
+    int status = RunCommand("cd '" + dir.Path("window") + "' && LAYOUT=fr XDG_DATA_HOME='" + dir.Path("window/player") +
+                            "' timeout 120 xvfb-run -a -s '-screen 0 1024x768x24 -noreset' bash '" + kSource +
+                            "/tests/window-run.sh' '" + kBuild + "/beamset' '" + dir.Path("data") + "' '" +
+                            dir.Path("window") + "' " + std::to_string(scale) + " '" + dir.Path("route.txt") + "'" +
+                            level + " > run.txt 2>&1");
+    ASSERT_EQ(status, 0) << dir.ReadText("window/run.txt");
+    ASSERT_FALSE(dir.Exists("window/error")) << dir.ReadText("window/error") << dir.ReadText("window/game.err");
+    // The route's quit closed the game as a window's close does.
+    EXPECT_EQ(dir.ReadText("window/status"), "0\n") << dir.ReadText("window/game.err");
+
+    // The keyboard was AZERTY: what it typed at the places the keys were pressed.
+    const std::string layout = dir.ReadText("window/layout.txt");
+    const struct {
+        const char* place;
+        const char* symbol;
+    } azerty[] = {{"AE01", "ampersand"}, {"AE03", "quotedbl"}, {"AE10", "agrave"},
+                  {"AB07", "comma"},     {"AB08", "semicolon"}, {"AB09", "colon"}};
+    for (const auto& key : azerty) {
+        EXPECT_EQ(Types(layout, key.place), key.symbol) << key.place << "\n" << dir.ReadText("window/setxkbmap.err");
+    }
+    runkeys::ExpectRunKeysAsScripted(dir.Path("window"), dir.Path("headless"), scale);
+}
