@@ -122,6 +122,8 @@ bool RunWatch::ContinueJump() {
         target = -1;
         return false;
     }
+    // A menu or a screen over the run holds a jump under way as it holds the run.
+    if (held) return true;
     const int32_t now = Tick();
     // Back, or forward past a keyframe: from the latest keyframe at or before the target.
     const int32_t from = keyframes ? keyframes->KeyframeAtOrBefore(target) : -1;

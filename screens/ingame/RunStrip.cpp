@@ -10,6 +10,7 @@
 #include "world/RunWatch.h"
 #include "world/TestRun.h"
 #include "world/World.h"
+#include "world/WorldScreen.h"
 
 namespace {
 const int32_t kSmallOutlinedFont = 3;
@@ -24,6 +25,10 @@ void Triangle(Surface& surface, int32_t x, int32_t y, int32_t size, bool right, 
 }
 
 int32_t ButtonLeft(int32_t button) { return RunStrip::kLeft + button * (RunStrip::kButtonWidth + 1); }
+
+// A menu or a screen over the run holds it. The pause menu holds it from the
+// moment it opens; the watch hears of that only at the next frame's update.
+bool Held(const World& world) { return world.watch->held || (world.screen && world.screen->HoldsRun()); }
 }  // namespace
 
 bool RunStrip::Shown() const { return world && world->watch && world->watch->Active(); }
@@ -51,7 +56,7 @@ bool RunStrip::StylusDown(int32_t x, int32_t y) {
     if (!Shown() || x < kLeft || x >= kLeft + kWidth || y < kTop || y >= kTop + kHeight) return false;
     RunWatch* watch = world->watch;
     // The strip takes every tap inside it, gaps included, so none reaches the structure.
-    if (watch->held) return true;
+    if (Held(*world)) return true;
     if (x >= kTimelineLeft) {
         watch->JumpTo(TickAt(x));
         return true;
@@ -83,7 +88,7 @@ bool RunStrip::StylusDown(int32_t x, int32_t y) {
 
 void RunStrip::DragTo(int32_t x) {
     RunWatch* watch = world ? world->watch : nullptr;
-    if (!watch || !watch->Active() || watch->held) return;
+    if (!watch || !watch->Active() || Held(*world)) return;
     watch->JumpTo(TickAt(x));
 }
 
