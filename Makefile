@@ -21,7 +21,7 @@ TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 CHECK_FUZZ_SECONDS ?= 10
 
 .PHONY: all deps deps-tests deps-web deps-fuzz configure configure-tests build build-tests run \
-	test test-one check bench contact-sheet install package clean web serve-web fuzz fuzz-check \
+	test test-one check bench bench-web-jumps contact-sheet install package clean web serve-web fuzz fuzz-check \
 	fuzz-keep asan test-asan
 
 all: build
@@ -102,8 +102,28 @@ serve-web: web
 	@echo "Beamset in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
+# The benchmarks, then one summary table; the jumps in WebAssembly run first so
+# that their medians stand in the table beside the desktop's.
 bench: build-tests
-	./$(BUILD)/beamset_bench
+	@$(MAKE) --no-print-directory bench-web-jumps
+	BEAMSET_WEB_JUMPS=$(WEB_JUMPS) ./$(BUILD)/beamset_bench
+
+# The jump benchmark compiled to WebAssembly (bench/web/RunJumpMain.cpp, the
+# target run-jump-bench in $(WEB_BUILD)) and run by node on $(BUILD)'s data,
+# when emscripten and node are there; skipped with a line otherwise. Its
+# medians go to $(WEB_JUMPS) for the summary table.
+WEB_JUMPS = $(BUILD)/run-jump-web.txt
+bench-web-jumps:
+	@rm -f $(WEB_JUMPS)
+	@if command -v emcmake >/dev/null 2>&1 && command -v node >/dev/null 2>&1; then \
+		NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+			-DBEAMSET_DATA_DIR=$(abspath $(BUILD))/data >/dev/null && \
+		NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target run-jump-bench >/dev/null && \
+		node $(WEB_BUILD)/run-jump-bench.js --data $(BUILD)/data --reference $(BUILD)/content/reference \
+			--report $(WEB_JUMPS); \
+	else \
+		echo "Jumps in WebAssembly: skipped, no emscripten or node (make deps-web installs them)"; \
+	fi
 
 # Every picture of Wad.dat and every level of the packs as PNGs, for review.
 contact-sheet: build

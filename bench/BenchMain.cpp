@@ -4,14 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench/RunJumps.h"
+#include "world/RunKeyframes.h"
 
 namespace {
 
 const double kStepsPerSecondOfPlay = 303.0;   // 10 steps per 33 ms tick
 const double kFrameMs = 33.0;
+const double kJumpGoalMs = 10.0;      // a jump anywhere on the timeline, on the desktop
+const double kWebJumpGoalMs = 33.0;   // the same in the browser: within one frame
 
 struct Figure {
     double cpuNs = 0;    // per iteration
@@ -78,6 +85,57 @@ void StepRow(const KeepingReporter& r, const char* what, const char* fast, const
         Format("plain %.0f steps/s = %.0fx", ps, ps / kStepsPerSecondOfPlay), Format("%.2fx the plain step", fs / ps));
 }
 
+// The medians of the WebAssembly jump benchmark (bench/web/RunJumpMain.cpp),
+// which make bench runs first and names in BEAMSET_WEB_JUMPS: a line
+// "ID MEDIAN_MS JUMPS" a case. Empty when it was not run.
+std::map<std::string, double> WebJumpMedians() {
+    std::map<std::string, double> medians;
+    const char* file = std::getenv("BEAMSET_WEB_JUMPS");
+    if (!file) return medians;
+    std::ifstream in(file);
+    std::string id;
+    double ms = 0;
+    int jumps = 0;
+    while (in >> id >> ms >> jumps) {
+        if (ms > 0 && jumps > 0) medians[id] = ms;
+    }
+    return medians;
+}
+
+// For each case: the jump to its worst tick against the goal, the same jump
+// in WebAssembly when make bench ran it, and the keyframe store's bytes.
+void JumpRows(const KeepingReporter& r) {
+    const std::map<std::string, double> web = WebJumpMedians();
+    const bool webAsked = std::getenv("BEAMSET_WEB_JUMPS") != nullptr;
+    for (int32_t i = 0; i < kJumpCaseCount; ++i) {
+        const JumpCase& c = kJumpCases[i];
+        const std::string jump = std::string("jump to worst tick, ") + c.title;
+        const Figure* f = r.Find("BM_RunJump/" + std::to_string(i));
+        if (!f || !f->counters.count("replayTicks") || !f->counters.count("capacity")) {
+            Row(jump.c_str(), "not measured", "", "");
+            continue;
+        }
+        const double ms = f->cpuNs / 1e6;
+        Row(jump.c_str(), Format("%.2f ms, %.0f ticks replayed", ms, f->counters.at("replayTicks")),
+            Format("the %.0f ms goal", kJumpGoalMs), Format("%.0f%% of the goal", 100.0 * ms / kJumpGoalMs));
+        if (webAsked) {
+            auto w = web.find(c.id);
+            if (w == web.end()) {
+                Row("  the same in WebAssembly (node, wall time)", "not measured", "", "");
+            } else {
+                Row("  the same in WebAssembly (node, wall time)", Format("%.2f ms", w->second),
+                    Format("desktop %.2f ms; goal %.0f ms", ms, kWebJumpGoalMs),
+                    Format("%.1fx desktop; %.0f%% of the goal", w->second / ms, 100.0 * w->second / kWebJumpGoalMs));
+            }
+        }
+        const double capacity = f->counters.at("capacity");
+        Row((std::string("  keyframe store, ") + c.title).c_str(),
+            Format("%.0f bytes, %.0f used", capacity, f->counters.at("used")),
+            Format("keyframe %.0f B, every %.0f t", f->counters.at("keyframeBytes"), f->counters.at("interval")),
+            Format("%.0f%% of the %.0f-byte cap", 100.0 * capacity / RunKeyframes::kMaxBytes, RunKeyframes::kMaxBytes));
+    }
+}
+
 void PrintTable(const KeepingReporter& r) {
     std::printf("\nBeamset summary: medians of this run; CPU time unless said; real time = %.0f physics steps/s\n",
                 kStepsPerSecondOfPlay);
@@ -114,6 +172,8 @@ void PrintTable(const KeepingReporter& r) {
         Row(zooms[z], Format("%.3f ms per frame", ms), Format("the %.0f ms frame", kFrameMs),
             Format("%.1f%% of the frame", 100.0 * ms / kFrameMs));
     }
+
+    JumpRows(r);
 
     const Figure* btm = r.Find("BM_BtmEncodeFast");
     const Figure* btmPlain = r.Find("BM_BtmEncodeReference");

@@ -21,6 +21,8 @@ gtest_discover_tests(beamset_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "
 label_discovered_tests(beamset_tests)
 
 file(GLOB_RECURSE BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+# bench/web holds the mains of the WebAssembly benchmarks (cmake/Web.cmake).
+list(FILTER BENCH_SOURCES EXCLUDE REGEX ".*/bench/web/.*")
 add_executable(beamset_bench ${BENCH_SOURCES} tests/BtmReferenceEncoder.cpp)
 # bench/BenchMain.cpp is the main: Google Benchmark's report, then one summary table.
 target_link_libraries(beamset_bench PRIVATE beamset_headless beamset_game benchmark::benchmark)

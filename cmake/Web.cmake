@@ -82,3 +82,12 @@ target_link_libraries(verify-web PRIVATE beamset_game)
 set_target_properties(verify-web PROPERTIES SUFFIX .js)
 target_link_options(verify-web PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
                     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432)
+
+# The jump benchmark for node (run-jump-bench.js), reading the host's files
+# directly; make bench builds and runs it and puts its medians in the summary
+# table beside the desktop's. Not part of the page's build.
+add_executable(run-jump-bench EXCLUDE_FROM_ALL bench/web/RunJumpMain.cpp bench/RunJumps.cpp)
+target_link_libraries(run-jump-bench PRIVATE beamset_game)
+set_target_properties(run-jump-bench PROPERTIES SUFFIX .js)
+target_link_options(run-jump-bench PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432)
