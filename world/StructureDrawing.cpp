@@ -12,6 +12,7 @@
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
 #include "world/LevelState.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 #include "world/WorldContext.h"
 
@@ -68,18 +69,22 @@ void DrawStructureGrid(const World& world, const Structure& structure) {
     }
 }
 
-void DrawStructureBeams(const World& world, Structure& structure) {
-    Joint* joints = structure.joints;
-    const uint32_t jointCount = structure.jointCount;
-    // The drawn joints trail the simulated ones; this runs even when nothing
-    // can be drawn, so the lag does not depend on the art.
-    for (uint32_t i = 0; i < jointCount; ++i) {
-        Joint& j = joints[i];
+void TrailDrawnJoints(Structure& structure) {
+    for (uint32_t i = 0; i < structure.jointCount; ++i) {
+        Joint& j = structure.joints[i];
         const int32_t dx = WrapSub(j.pos.x, j.displayPos.x);
         const int32_t dy = WrapSub(j.pos.y, j.displayPos.y);
         if (dx > 128 || dx < -128) j.displayPos.x = WrapAdd(j.displayPos.x, dx >> 1);
         if (dy > 128 || dy < -128) j.displayPos.y = WrapAdd(j.displayPos.y, dy >> 1);
     }
+}
+
+void DrawStructureBeams(const World& world, Structure& structure) {
+    Joint* joints = structure.joints;
+    const uint32_t jointCount = structure.jointCount;
+    // The lag runs even when nothing can be drawn, so it does not depend on
+    // the art; during a run the run's ticks move it instead of the frames.
+    if (!(world.run && world.run->Running())) TrailDrawnJoints(structure);
     WorldContext* game = world.application;
     Bitmap* spriteSheet = structure.spriteSheet;
     if (!game || !game->BackSurface() || !game->Tables() || !spriteSheet || spriteSheet->IsEmpty()) return;

@@ -6,7 +6,12 @@ class World;
 class Structure;
 
 void DrawStructureGrid(const World& world, const Structure& structure);
-// Also moves the drawn joints after the simulated ones (their lag), even when
-// nothing can be drawn.
+// The drawn joints trail the simulated ones (their lag): each moves half way
+// to its joint when more than 128 units away. While a test runs, the run's
+// ticks do this (World::RunTick), so what is drawn at a tick is the same
+// however the run came there: played at any speed, or jumped to.
+void TrailDrawnJoints(Structure& structure);
+// Also moves the drawn joints after the simulated ones while no test runs,
+// even when nothing can be drawn.
 void DrawStructureBeams(const World& world, Structure& structure);
 void DrawStructureJoints(const World& world, const Structure& structure);

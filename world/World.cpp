@@ -251,6 +251,9 @@ void World::RunTick(bool sound) {
         }
     }
     run->Tick();
+    // The drawn joints follow the run's ticks, so a keyframe keeps them and
+    // the ticks a jump runs again move them as playing did.
+    if (structure) TrailDrawnJoints(*structure);
     CollectRunEvents(sound);
     if (watch) watch->NoteTick();
 }
