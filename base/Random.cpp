@@ -1,4 +1,5 @@
-// Random numbers from the C library's generator, shared by every Random.
+// Random numbers from the C library's generator, shared by every Random but
+// one given a stream of its own.
 //
 // The generator is the GNU C library's srand/rand (the additive feedback
 // generator of degree 31 it uses by default), written out here so that every
@@ -12,47 +13,52 @@ namespace {
 const int32_t kDegree = 31;
 const int32_t kSeparation = 3;
 
-int32_t gState[kDegree];
-int32_t gFront = kSeparation;   // indices into gState, as the library's two pointers
-int32_t gRear = 0;
+// The indices are the library's two pointers.
+RandomState gShared = {{}, kSeparation, 0};
 
-int32_t NextRaw() {
-    uint32_t sum = (uint32_t)gState[gFront] + (uint32_t)gState[gRear];
-    gState[gFront] = (int32_t)sum;
-    if (++gFront >= kDegree) {
-        gFront = 0;
-        ++gRear;
-    } else if (++gRear >= kDegree) {
-        gRear = 0;
+int32_t NextRaw(RandomState& g) {
+    uint32_t sum = (uint32_t)g.words[g.front] + (uint32_t)g.words[g.rear];
+    g.words[g.front] = (int32_t)sum;
+    if (++g.front >= kDegree) {
+        g.front = 0;
+        ++g.rear;
+    } else if (++g.rear >= kDegree) {
+        g.rear = 0;
     }
     return (int32_t)(sum >> 1);
 }
 
-void Seed(uint32_t seed) {
+void Seed(RandomState& g, uint32_t seed) {
     // The library keeps the seed as a signed 32-bit value; 0 would fill the state with zeros.
     int32_t word = (int32_t)(seed == 0 ? 1 : seed);
-    gState[0] = word;
+    g.words[0] = word;
     for (int32_t i = 1; i < kDegree; ++i) {
         // 16807 x word mod (2^31 - 1), by Schrage's method with C's truncating division.
         int32_t hi = word / 127773;
         int32_t lo = word % 127773;
         word = 16807 * lo - 2836 * hi;
         if (word < 0) word += 2147483647;
-        gState[i] = word;
+        g.words[i] = word;
     }
-    gFront = kSeparation;
-    gRear = 0;
-    for (int32_t i = 0; i < kDegree * 10; ++i) NextRaw();
+    g.front = kSeparation;
+    g.rear = 0;
+    for (int32_t i = 0; i < kDegree * 10; ++i) NextRaw(g);
 }
 }  // namespace
 
 Random::Random() {
     value = (int32_t)Ticks();
-    Seed((uint32_t)value);
+    Seed(gShared, (uint32_t)value);
+}
+
+void Random::SeedOwnStream(uint32_t seed) {
+    Seed(own, seed);
+    ownStream = 1;
+    value = (int32_t)seed;
 }
 
 int32_t Random::Range(int32_t low, int32_t high) {
-    value = NextRaw();
+    value = NextRaw(ownStream ? own : gShared);
     return RangeFromRaw(low, high, value);
 }
 

@@ -144,7 +144,7 @@ Outcome RunTheOldLoop(World& world) {
         train->chuffPhase = 0;
         train->smokePhase = 0;
     }
-    world.run->random.value = TestRun::kRandomSeed;   // the stream the train's passengers fall by
+    world.run->random.SeedOwnStream(TestRun::kRandomSeed);   // the stream the train's passengers fall by
     s.StartTest();
     if (train) train->Start();
     int32_t tick = 0;

@@ -24,6 +24,8 @@ struct KeyframeHeader {
     int32_t tick;
     Verdict verdict;
     int32_t firstBroken, fallenAtStart, randomValue;
+    uint8_t randomOwnStream;
+    RandomState random;   // the run's generator
     uint32_t jointCount, beamCount;
     int32_t objectCount;
 };
@@ -109,6 +111,8 @@ void RunKeyframes::Note(const World& world) {
     h.firstBroken = run->firstBroken;
     h.fallenAtStart = run->fallenAtStart;
     h.randomValue = run->random.value;
+    h.randomOwnStream = run->random.ownStream;
+    h.random = run->random.own;
     h.jointCount = s->jointCount;
     h.beamCount = s->beamCount;
     h.objectCount = objectCount;
@@ -199,6 +203,8 @@ bool RunKeyframes::Restore(World& world, int32_t tick) const {
     run->firstBroken = h.firstBroken;
     run->fallenAtStart = h.fallenAtStart;
     run->random.value = h.randomValue;
+    run->random.ownStream = h.randomOwnStream;
+    run->random.own = h.random;
     run->events.Clear();
 
     world.RemoveRunObjects();

@@ -22,7 +22,9 @@ void TestRun::Start() {
     tick = 0;
     started = 1;
     firstBroken = -1;
-    random.value = kRandomSeed;
+    // A generator of the run's own: the scenery's numbers, drawn between
+    // the run's ticks, must not change what the run draws.
+    random.SeedOwnStream(kRandomSeed);
     // The wind of a fresh level: a tick's steps feel the wind of the tick before.
     structure->wind = 0;
     if (train) {
