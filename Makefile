@@ -86,7 +86,7 @@ asan: deps-tests
 # sanitizers) and so is the real-window test, whose clicks wait on the real
 # clock and would only grow slower and less certain here.
 test-asan: asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(Web\.Audio|WebPageTest\.|Scales/WindowTest\.|RecordTest\.AWindowSession)'
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^(Web\.Audio|WebPageTest\.|Scales/WindowTest\.|WindowKeysTest\.|RecordTest\.AWindowSession)'
 
 
 # The browser build: index.html, index.js, index.wasm, index.data (the game's

@@ -251,10 +251,8 @@ bool JumpRun::JumpAndWait(int32_t tick) {
     return !watch.Jumping() && watch.Tick() == tick;
 }
 
-// What a jump must restore: the joints, the train's points and the counters
-// of the structure and the train. Not the run's random value while every
-// Random draws from the one shared generator (base/Random.cpp): a keyframe
-// keeps only its last output, so the smoke after a jump may drift.
+// What a jump must restore: the joints, the train's points, the counters of
+// the structure and the train, and the run's own random stream.
 std::vector<int32_t> JumpRun::Snapshot() const {
     const Structure& s = *world->structure;
     std::vector<int32_t> state;
@@ -266,6 +264,7 @@ std::vector<int32_t> JumpRun::Snapshot() const {
     add(s.joints, s.jointCount * sizeof(Joint));
     const int32_t counters[] = {world->run->tick, s.stepCount, s.highestPercent, s.lowestPeak, s.bestAverage};
     add(counters, sizeof counters);
+    add(&world->run->random.own, sizeof world->run->random.own);
     if (const Train* train = world->train) {
         for (const Car& car : train->cars) {
             const Vec2 points[] = {car.rear, car.middle, car.front, car.rearVel, car.middleVel, car.frontVel};
