@@ -83,7 +83,7 @@ lines() { wc -l < "$1"; }
 
 everything="build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev
 fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev file desktop-file-utils appstream
-xvfb xauth xdotool imagemagick emscripten chromium openmpt123 sox vorbis-tools curl bzip2 clang-14
+xvfb xauth xdotool imagemagick x11-xkb-utils emscripten chromium openmpt123 sox vorbis-tools curl bzip2 clang-14
 libclang-rt-14-dev"
 
 # Without root and without sudo: one line that says what it needs and names the packages.
