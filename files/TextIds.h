@@ -114,3 +114,19 @@ const int32_t kTextChooseLanguage = 9100;
 
 // Watching a test run
 const int32_t kTextNoRewind = 9200;   // no room in the heap to keep the run's keyframes
+
+// Building: why the rubber band is red, and the first hint at the material box
+const int32_t kTextRefuseStartOffJoint = 9210;
+const int32_t kTextRefuseEndOnBeam = 9211;
+const int32_t kTextRefuseOverJoint = 9212;
+const int32_t kTextRefuseNoneLeft = 9213;
+const int32_t kTextRefuseTesting = 9214;
+const int32_t kTextMaterialBoxHint = 9215;
+
+// The result panel's reason line; %i is replaced by seconds or metres
+const int32_t kTextReasonBeamBroke = 9230;
+const int32_t kTextReasonDeckSagged = 9231;
+const int32_t kTextReasonCarDerailed = 9232;
+const int32_t kTextReasonTowerShort = 9233;
+const int32_t kTextReasonTrainCrossed = 9234;
+const int32_t kTextReasonTowerReached = 9235;
