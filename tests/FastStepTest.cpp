@@ -84,6 +84,10 @@ std::string CarDifference(const Train& fast, const Train& plain) {
         for (const auto& f : fields)
             if (f[0] != f[1]) return "car " + std::to_string(i);
     }
+    const Derailment& a = fast.derailment;
+    const Derailment& b = plain.derailment;
+    if (a.car != b.car || a.at.x != b.at.x || a.at.y != b.at.y || a.step != b.step || a.overSunkDeck != b.overSunkDeck)
+        return "the first derailment";
     return "";
 }
 

@@ -33,8 +33,12 @@
 #include "ui/ScreenManager.h"
 #include "ui/TextButton.h"
 #include "ui/TextLabel.h"
+#include "files/Options.h"
+#include "screens/ingame/WrappedLines.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
+#include "world/RunExplanation.h"
+#include "world/RunWatch.h"
 #include "world/Train.h"
 #include "world/TestRun.h"
 #include "world/World.h"
@@ -551,9 +555,10 @@ TEST_F(BridgeScreenTest, CrossingOpensThePanelAtOnceWithApplause) {
     Frames(40);
     EXPECT_EQ(t.game->effectRequests[kApplause], 1u);
 
-    // Top bar with the stop button, then the panel.
+    // Top bar with the stop button, then the panel, then the units and the reason.
     std::vector<Rect> rects = Rects();
-    ASSERT_EQ(rects.size(), 4u + 3u + 8u);
+    ASSERT_EQ(bridge()->reasonLineCount, 1);
+    ASSERT_EQ(rects.size(), 4u + 3u + 8u + 3u + 1u);
     EXPECT_EQ(rects[4], (Rect{0, 4, 26, 160, 160}));
     TextLabel* title = static_cast<TextLabel*>(screen()->widgets.items[5]);
     EXPECT_EQ(title->textId, kTextPassed);
@@ -699,6 +704,156 @@ TEST_F(BridgeScreenTest, NextLevelSavesLoadsAndOpensTheBriefing) {
     EXPECT_EQ(world()->packFinished, 1);
 }
 
+// What the panel adds after the designed widgets, in every language: "%"
+// just after each load figure on its row, and the reason in at most two
+// lines centred under the rows, inside the panel and over no other label.
+// Every reason text of every language fits its two lines whole, with the
+// longest numbers a run can give.
+TEST_F(BridgeScreenTest, UnitsAndReasonStayInsideThePanelInEveryLanguage) {
+    Font* small = t.game->fonts[1];
+    ASSERT_NE(small, nullptr);
+    for (int32_t language : {0, 1, 2, 4, 5, 6, 7}) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        t.game->texts->LoadLanguage(language);
+        t.game->options->language = language;
+        for (int32_t id = kTextReasonBeamBroke; id <= kTextReasonTowerReached; id++) {
+            const bool seconds = id == kTextReasonBeamBroke;
+            const RunExplanation e = {id, seconds ? TestRun::kMaxTicks * 33 / 100 : 999, 1, (uint8_t)(seconds ? 1 : 0)};
+            char text[1100];
+            FormatExplanation(text, (int32_t)sizeof text, t.game->Text(id), e, ',');
+            char lines[2][kWrappedLineBytes];
+            const int32_t n = WrapIntoLines(*small, text, 152, lines, 2);
+            std::string joined;
+            for (int32_t i = 0; i < n; i++) joined += std::string(i ? " " : "") + lines[i];
+            EXPECT_EQ(joined, text) << "text " << id << " does not fit two lines";
+        }
+
+        ASSERT_NE(Start(kModeTrain), nullptr);
+        TapWidget(InGameScreen::kStartPlaying);
+        Tap(100, 12);
+        structure()->highestPercent = 100;
+        structure()->lowestPeak = 7;
+        structure()->bestAverage = 55;
+        TrainFails();
+        Frames(62);
+        ASSERT_EQ(bridge()->resultShown, 1);
+        WidgetList& list = screen()->widgets;
+        const int32_t reasons = bridge()->reasonLineCount;
+        ASSERT_GE(reasons, 1);
+        ASSERT_EQ(list.count, 4 + 2 + 8 + 3 + reasons);
+        for (int32_t row = 0; row < 3; row++) {
+            const NumberLabel* figure = static_cast<NumberLabel*>(list.items[7 + 2 * row]);
+            const TextLabel* unit = static_cast<TextLabel*>(list.items[14 + row]);
+            EXPECT_STREQ(unit->text, "%");
+            EXPECT_EQ(unit->x, figure->x + figure->width + 2);
+            EXPECT_EQ(unit->y, figure->y);
+        }
+        char want[1100];
+        FormatExplanation(want, (int32_t)sizeof want, t.game->Text(kTextReasonCarDerailed), ExplainRun(*world()),
+                          language == 0 ? '.' : ',');
+        std::string shown;
+        for (int32_t i = 0; i < reasons; i++) {
+            const TextLabel* line = static_cast<TextLabel*>(list.items[17 + i]);
+            shown += std::string(i ? " " : "") + line->text;
+            EXPECT_EQ(line->x + (line->width >> 1), 84) << line->text;
+        }
+        EXPECT_EQ(shown, want);
+        // Inside the panel's frame, over nothing else: the panel is item 4.
+        const std::vector<Rect> rects = Rects();
+        for (size_t i = 5; i < rects.size(); i++) {
+            const Rect& r = rects[i];
+            EXPECT_TRUE(r.x > 4 && r.y > 26 && r.x + r.width < 164 && r.y + r.height < 186) << r;
+            for (size_t k = 5; k < i; k++) {
+                const Rect& o = rects[k];
+                EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height)
+                    << r << " over " << o;
+            }
+        }
+        t.Clear();
+        world()->Draw();
+        Shot(("bridge-failed-reason-" + std::to_string(language)).c_str());
+    }
+
+    // A translation far too long for the panel ends its second line in "...", inside the panel.
+    std::string words;
+    for (int32_t i = 0; i < 40; i++) words += "Wagon %i went off ";
+    t.dir.Write("Long.txt", "9232 " + words + "\n9999\n");
+    t.game->texts->LoadFile("Long.txt");
+    screen()->Rebuild();
+    ASSERT_EQ(bridge()->reasonLineCount, 2);
+    const TextLabel* last = static_cast<TextLabel*>(screen()->widgets.items[screen()->widgets.count - 1]);
+    EXPECT_EQ(std::string(last->text).substr(std::string(last->text).size() - 3), "...");
+    EXPECT_LE(last->width, 152);
+    EXPECT_GT(last->x, 4);
+
+    t.game->texts->LoadLanguage(0);
+    t.game->options->language = 0;
+}
+
+// A failure with a beam broken names the first break's time, with the
+// language's decimal mark; a first broken beam past the table draws no mark.
+TEST_F(BridgeScreenTest, ABrokenBeamIsNamedWithItsTimeInTheLanguagesDecimals) {
+    struct Case {
+        int32_t language;
+        int32_t firstBroken;
+        const char* time;
+    };
+    for (const Case& c : {Case{0, 0, "2.1"}, Case{1, 0, "2,1"}, Case{6, 5000, "2,1"}}) {
+        SCOPED_TRACE(c.language);
+        t.game->texts->LoadLanguage(c.language);
+        t.game->options->language = c.language;
+        ASSERT_NE(Start(kModeTrain), nullptr);
+        TapWidget(InGameScreen::kStartPlaying);
+        const Vec2 bank = structure()->joints[0].homePos;
+        const int32_t joint = structure()->AddJoint(Vec2{bank.x + 8192, bank.y});
+        ASSERT_TRUE(structure()->AddBeam(0, joint, 0));
+        Tap(100, 12);
+        ASSERT_TRUE(world()->IsSimulating());
+        structure()->beams[0].broken = 1;
+        world()->run->firstBroken = c.firstBroken;
+        world()->run->firstBrokenTick = 64;   // 2112 ms
+        TrainFails();
+        Frames(62);
+        ASSERT_EQ(bridge()->resultShown, 1);
+        std::string shown;
+        for (int32_t i = 0; i < bridge()->reasonLineCount; i++)
+            shown += std::string(i ? " " : "") + bridge()->reasonLines[i];
+        std::string want = t.game->Text(kTextReasonBeamBroke);
+        want.replace(want.find("%i"), 2, c.time);
+        EXPECT_EQ(shown, want);
+    }
+    t.game->texts->LoadLanguage(0);
+    t.game->options->language = 0;
+}
+
+// The run strip's timeline marks the tick the first beam broke at, once the
+// run has been there, in orange over the track; a reset takes it away.
+TEST_F(BridgeScreenTest, TheTimelineMarksTheFirstBreak) {
+    ASSERT_NE(Start(kModeTrain), nullptr);
+    TapWidget(InGameScreen::kStartPlaying);
+    // A wooden beam twice its limit breaks as the run starts.
+    const Vec2 bank = structure()->joints[0].homePos;
+    ASSERT_TRUE(structure()->AddBeam(0, structure()->AddJoint(Vec2{bank.x + 80 * 512, bank.y}), 0));
+    Tap(100, 12);
+    ASSERT_TRUE(world()->IsSimulating());
+    for (int32_t i = 0; i < 40; i++) world()->Tick();
+    EXPECT_EQ(world()->run->firstBroken, 0);
+    EXPECT_EQ(world()->run->firstBrokenTick, 0);
+    EXPECT_EQ(world()->watch->brokeTick, 0);
+    const uint16_t orange = t.game->surface->namedColours[kOrange];
+    const int32_t x = bridge()->runStrip.XOfTick(0);
+    t.Clear();
+    bridge()->DrawRunStrip();
+    EXPECT_EQ(t.Pixel(x, RunStrip::kTop + 1), orange);
+    EXPECT_EQ(t.Pixel(x, RunStrip::kTop + 4), orange);
+    EXPECT_EQ(t.Pixel(x + 10, RunStrip::kTop + 1), t.Pixel(x + 10, RunStrip::kTop));   // only there
+
+    Tap(100, 12);
+    ASSERT_FALSE(world()->IsSimulating());
+    EXPECT_EQ(world()->watch->brokeTick, -1);
+    EXPECT_EQ(world()->run->firstBrokenTick, -1);
+}
+
 // ---- The tower screen
 
 TEST_F(TowerScreenTest, PanelOpensWithTheRunsVerdictAt250TicksAndApplauseFollowsIt) {
@@ -728,8 +883,9 @@ TEST_F(TowerScreenTest, PanelOpensWithTheRunsVerdictAt250TicksAndApplauseFollows
         EXPECT_EQ(t.game->effectRequests[kApplause], applause + (c.reached ? 1 : 0));
         EXPECT_EQ(Find(6) != nullptr, c.reached);
         EXPECT_EQ(TextAt(5), c.reached ? kTextPassed : kTextFailed);
-        // Three rows, no fourth.
-        EXPECT_EQ(Rects().size(), 4u + 1u + (c.reached ? 2u : 1u) + 6u);
+        // Three rows, no fourth; their units and the reason after them.
+        EXPECT_GE(tower()->reasonLineCount, 1);
+        EXPECT_EQ(Rects().size(), 4u + 1u + (c.reached ? 2u : 1u) + 6u + 3u + (size_t)tower()->reasonLineCount);
 
         // The tower changes afterwards: the figures follow at the next 32nd
         // update, the verdict stands and the applause does not come again.

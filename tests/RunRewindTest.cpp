@@ -152,7 +152,9 @@ std::string InnerState(const World& world) {
         t += "\ntrain " + std::to_string(train->active) + " " + std::to_string(train->stepCount) + " " +
              std::to_string(train->odometer) + " " + std::to_string(train->speed) + " " +
              std::to_string(train->chuffPhase) + " " + std::to_string(train->smokePhase) + " " +
-             std::to_string(train->fallenCount) + "\ncars";
+             std::to_string(train->fallenCount) + " derailed " + std::to_string(train->derailment.car) + " at " +
+             Pair(train->derailment.at) + " step " + std::to_string(train->derailment.step) + " sunk deck " +
+             std::to_string(train->derailment.overSunkDeck) + "\ncars";
         // The locomotive's picture row (sprite[1]) is set by each drawing, so it is left out.
         for (const Car& c : train->cars) {
             t += " [" + Pair(c.rearVel) + " " + Pair(c.middleVel) + " " + Pair(c.frontVel) + " " + Pair(c.axis) +
@@ -163,7 +165,8 @@ std::string InnerState(const World& world) {
     }
     const TestRun& run = *world.run;
     t += "\nrun " + std::to_string(run.started) + " tick " + std::to_string(run.tick) + " first broken " +
-         std::to_string(run.firstBroken) + " fallen at start " + std::to_string(run.fallenAtStart) + " random " +
+         std::to_string(run.firstBroken) + " at tick " + std::to_string(run.firstBrokenTick) + " top judged " +
+         std::to_string(run.topAtVerdict) + " fallen at start " + std::to_string(run.fallenAtStart) + " random " +
          std::to_string(run.random.value);
     return t;
 }

@@ -15,6 +15,7 @@
 #include "tests/ScratchDirectory.h"
 #include "tests/StructureBuilder.h"
 #include "world/StructureDrawing.h"
+#include "world/TestRun.h"
 #include "world/World.h"
 
 namespace {
@@ -299,3 +300,47 @@ TEST(StructureDrawingTest, HintRingBlinksOverAnchorsOfAnEmptyLevel) {
 }
 
 }  // namespace
+
+// The run's first broken beam is framed where it was, from its break until
+// the run is reset: a coloured frame (yellow, then white for 8 updates) inside
+// a black one, wider than the beam at every zoom. No frame without a break,
+// without a run, or for an index outside the beam table.
+TEST(StructureDrawingTest, TheFirstBrokenBeamIsFramedWhileTheRunLasts) {
+    const struct {
+        const char* what;
+        int32_t zoom;
+        uint8_t started;
+        int32_t firstBroken;
+        uint32_t frame;
+        bool framed;
+        int32_t middleX, lineY, outerY;   // where the frame's top edge crosses the beam's middle
+    } cases[] = {
+        {"zoom 0", 0, 1, 0, 0, true, 100, 43, 42},
+        {"white half the time", 0, 1, 0, 8, true, 100, 43, 42},
+        {"zoomed out", 1, 1, 0, 0, true, 50, 20, 19},
+        {"zoomed in", -1, 1, 0, 0, true, 200, 89, 88},
+        {"no break", 0, 1, -1, 0, false, 100, 43, 42},
+        {"the run reset", 0, 0, 0, 0, false, 100, 43, 42},
+        {"past the table", 0, 1, 2, 0, false, 100, 43, 42},
+        {"far past the table", 0, 1, 1 << 30, 0, false, 100, 43, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawingRig rig(kModeTrain);
+        AddAnchor(*rig.s, Px(50, 50));
+        AddAnchor(*rig.s, Px(150, 50));
+        ASSERT_TRUE(rig.s->AddBeam(0, 1, 0));
+        ASSERT_TRUE(rig.s->AddBeam(0, rig.s->AddJoint(Px(48, 150)), 0));
+        rig.s->beams[0].broken = 1;
+        rig.world->zoom = c.zoom;
+        rig.world->run->started = c.started;
+        rig.world->run->firstBroken = c.firstBroken;
+        rig.game->levelState->frameCounter = c.frame;
+        DrawStructureBeams(*rig.world, *rig.s);
+        const uint16_t colour = rig.game->surface->namedColours[(c.frame & 8) ? kWhite : kYellow];
+        EXPECT_EQ(rig.At(c.middleX, c.lineY), c.framed ? colour : kBack);
+        EXPECT_EQ(rig.At(c.middleX, c.outerY), c.framed ? rig.game->surface->namedColours[kBlack] : kBack);
+        // The broken beam itself is not drawn; the frame is open inside.
+        EXPECT_EQ(rig.At(c.middleX, c.lineY + 2), kBack);
+    }
+}

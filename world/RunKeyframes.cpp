@@ -12,7 +12,8 @@
 namespace {
 
 // What a keyframe keeps besides the tables: the structure's counters, the
-// train's, the run's, and how many spawned objects follow.
+// train's (its first derailment too), the run's (the first break's tick and
+// the tower's top as judged too), and how many spawned objects follow.
 struct KeyframeHeader {
     int32_t stepCount, evalSteps, bestAverage, lowestPeak, highestPercent;
     int32_t wind, lastCreakStep, windRamp, quakeAmplitude;
@@ -21,9 +22,10 @@ struct KeyframeHeader {
     uint8_t trainActive;
     uint8_t runStarted;
     int32_t trainStepCount, odometer, speed, chuffPhase, smokePhase, fallenCount;
+    Derailment derailment;
     int32_t tick;
     Verdict verdict;
-    int32_t firstBroken, fallenAtStart, randomValue;
+    int32_t firstBroken, firstBrokenTick, topAtVerdict, fallenAtStart, randomValue;
     uint8_t randomOwnStream;
     RandomState random;   // the run's generator
     uint32_t jointCount, beamCount;
@@ -104,11 +106,14 @@ void RunKeyframes::Note(const World& world) {
         h.chuffPhase = train->chuffPhase;
         h.smokePhase = train->smokePhase;
         h.fallenCount = train->fallenCount;
+        h.derailment = train->derailment;
     }
     h.runStarted = run->started;
     h.tick = run->tick;
     h.verdict = run->verdict;
     h.firstBroken = run->firstBroken;
+    h.firstBrokenTick = run->firstBrokenTick;
+    h.topAtVerdict = run->topAtVerdict;
     h.fallenAtStart = run->fallenAtStart;
     h.randomValue = run->random.value;
     h.randomOwnStream = run->random.ownStream;
@@ -196,11 +201,14 @@ bool RunKeyframes::Restore(World& world, int32_t tick) const {
         train->chuffPhase = h.chuffPhase;
         train->smokePhase = h.smokePhase;
         train->fallenCount = h.fallenCount;
+        train->derailment = h.derailment;
     }
     run->started = h.runStarted;
     run->tick = h.tick;
     run->verdict = h.verdict;
     run->firstBroken = h.firstBroken;
+    run->firstBrokenTick = h.firstBrokenTick;
+    run->topAtVerdict = h.topAtVerdict;
     run->fallenAtStart = h.fallenAtStart;
     run->random.value = h.randomValue;
     run->random.ownStream = h.randomOwnStream;

@@ -1,6 +1,7 @@
 // Keyframes of a test run, for jumping back: every `interval` ticks, the whole
 // state the run's ticks change (the structure's joints, beams and counters,
-// the train, the run's tick, verdict and random stream, and what the run
+// the train (its first derailment too), the run's tick, verdict, first break
+// and its tick, the tower's top as judged and random stream, and what the run
 // spawned: smoke puffs and falling passengers). A jump restores the latest
 // keyframe at or before its tick and runs the ticks after it again; the run
 // is deterministic, so that lands on the very state a plain run has there.

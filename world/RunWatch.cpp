@@ -30,6 +30,7 @@ void RunWatch::Begin() {
     quarterCount = 0;
     seen = 0;
     decidedTick = -1;
+    brokeTick = -1;
     decidedState = RunState::kUndecided;
     verdictShown = 0;
     if (!keyframes) keyframes = new RunKeyframes;
@@ -47,6 +48,7 @@ void RunWatch::End() {
     target = -1;
     seen = 0;
     decidedTick = -1;
+    brokeTick = -1;
 }
 
 int32_t RunWatch::EndTick() const {
@@ -74,6 +76,7 @@ void RunWatch::NoteTick() {
         decidedTick = run->verdict.tick;
         decidedState = run->verdict.state;
     }
+    if (brokeTick < 0 && run->firstBrokenTick >= 0) brokeTick = run->firstBrokenTick;
 }
 
 void RunWatch::TogglePause() {

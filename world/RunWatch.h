@@ -41,7 +41,7 @@ public:
     // held, jumping or at the timeline's end; otherwise by the speed.
     int32_t TicksThisClockTick();
     // After every tick of the run: the keyframe, how far the run has been
-    // seen, and the verdict's tick when it is first reached.
+    // seen, and the verdict's and the first break's ticks when first reached.
     void NoteTick();
     // Whether the sounds of this clock tick's ticks are thinned to one of a kind.
     bool FastForward() const { return speed > kNormal; }
@@ -75,6 +75,7 @@ public:
     int32_t quarterCount = 0;  // clock ticks since the last tick at a quarter speed
     int32_t seen = 0;          // the furthest tick the run has reached
     int32_t decidedTick = -1;  // the verdict's tick, once the run has reached it
+    int32_t brokeTick = -1;    // the first beam's break tick, once the run has reached it
     RunState decidedState = RunState::kUndecided;
     uint8_t verdictShown = 0;
     uint8_t noRewindSaid = 0;  // this level has said once that it cannot rewind

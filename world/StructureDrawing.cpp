@@ -46,6 +46,51 @@ int32_t TintLevel(int32_t glow) {
     return t < 0 ? 0 : (t > 15 ? 15 : t);
 }
 
+// The run's first broken beam, outlined where it was: a frame around the
+// line between its two joints as drawn, a pixel of black outside a pixel of
+// colour that turns from yellow to white and back every 8 updates. Nothing for
+// an index outside the tables.
+void DrawFirstBrokenMark(const World& world, const Structure& structure, Surface& surface, const MathTables& tables) {
+    const TestRun* run = world.run;
+    if (!run || !run->started || run->firstBroken < 0 || (uint32_t)run->firstBroken >= structure.beamCount) return;
+    const Beam& beam = structure.beams[run->firstBroken];
+    if (beam.jointA >= structure.jointCount || beam.jointB >= structure.jointCount) return;
+    const Vec2 a = world.WorldToScreen(structure.joints[beam.jointA].displayPos);
+    const Vec2 b = world.WorldToScreen(structure.joints[beam.jointB].displayPos);
+    // The line walker visits every pixel of a line, seen or not: an end
+    // thrown far off the screen takes no frame.
+    const int32_t kFar = 4096;
+    const Vec2 ends[2] = {a, b};
+    for (const Vec2& end : ends) {
+        if (end.x < -kFar || end.x > kFar || end.y < -kFar || end.y > kFar) return;
+    }
+    const Vec2 d = {b.x - a.x, b.y - a.y};
+    const int32_t len = tables.TableLength(d);
+    const WorldContext* game = world.application;
+    const LevelState* level = game ? game->Level() : nullptr;
+    const uint32_t frame = level ? level->frameCounter : 0;
+    const uint16_t colour = (frame & 8) ? surface.namedColours[kWhite] : surface.namedColours[kYellow];
+    // Wider than the beam drawn there would be (its half width is 1 << s):
+    // the black ring a pixel further out than the coloured one.
+    const int32_t half = (1 << (2 - world.zoom)) + 3;
+    for (int32_t ring = 1; ring >= 0; ring--) {
+        const int32_t h = half + ring;
+        // Ends on one point: a square frame around it.
+        const Vec2 along = len > 0 ? Vec2{d.x * h / len, d.y * h / len} : Vec2{h, 0};
+        const Vec2 side = {-along.y, along.x};
+        const Vec2 corners[4] = {
+            {a.x - along.x + side.x, a.y - along.y + side.y},
+            {b.x + along.x + side.x, b.y + along.y + side.y},
+            {b.x + along.x - side.x, b.y + along.y - side.y},
+            {a.x - along.x - side.x, a.y - along.y - side.y},
+        };
+        for (int32_t k = 0; k < 4; k++) {
+            const Vec2 p = corners[k], q = corners[(k + 1) & 3];
+            DrawLine(surface, p.x, p.y, q.x, q.y, ring ? surface.namedColours[kBlack] : colour);
+        }
+    }
+}
+
 }  // namespace
 
 void DrawStructureGrid(const World& world, const Structure& structure) {
@@ -128,6 +173,7 @@ void DrawStructureBeams(const World& world, Structure& structure) {
         }
         spriteSheet->palette = artPalette;
     }
+    DrawFirstBrokenMark(world, structure, surface, *game->Tables());
 }
 
 void DrawStructureJoints(const World& world, const Structure& structure) {

@@ -22,6 +22,8 @@ void TestRun::Start() {
     tick = 0;
     started = 1;
     firstBroken = -1;
+    firstBrokenTick = -1;
+    topAtVerdict = 0;
     // A generator of the run's own: the scenery's numbers, drawn between
     // the run's ticks, must not change what the run draws.
     random.SeedOwnStream(kRandomSeed);
@@ -45,6 +47,8 @@ void TestRun::Stop() {
     started = 0;
     tick = 0;
     firstBroken = -1;
+    firstBrokenTick = -1;
+    topAtVerdict = 0;
 }
 
 void TestRun::Tick() {
@@ -82,6 +86,8 @@ void TestRun::Decide() {
             reason = RunReason::kTrainCrossed;
     } else if (tick >= kTowerTicks) {
         reason = TargetReached() ? RunReason::kTargetReached : RunReason::kTargetMissed;
+        // How far it missed is told from the top as judged.
+        if (world->structure) world->structure->Bounds(nullptr, &topAtVerdict, nullptr, nullptr);
     }
     if (reason == RunReason::kRunning) {
         verdict.tick = tick;
@@ -135,6 +141,7 @@ void TestRun::NoteFirstBroken() {
     for (uint32_t b = 0; b < s.beamCount; b++) {
         if (!s.beams[b].broken) continue;
         firstBroken = (int32_t)b;
+        firstBrokenTick = tick;
         events.firstBroken = firstBroken;
         return;
     }

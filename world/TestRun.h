@@ -80,6 +80,8 @@ public:
     uint8_t started = 0;
     Verdict verdict = {};
     int32_t firstBroken = -1;   // the first beam to break in this run
+    int32_t firstBrokenTick = -1;   // the run tick it broke at: 0 at the start, else the tick whose evaluation broke it
+    int32_t topAtVerdict = 0;   // the tower: its top edge (world y) when it was judged
     int32_t fallenAtStart = 0;
     Random random;
     RunEvents events;   // what the ticks since the World last took them caused

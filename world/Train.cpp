@@ -99,6 +99,7 @@ void Train::Reset() {
     }
     stepCount = 0;
     active = 0;
+    derailment = Derailment{-1, {0, 0}, 0, 0};
     UpdateAxes();
 }
 
@@ -207,6 +208,40 @@ static const Beam* FindDeck(const Structure& structure, RailDecks* decks, int32_
         if (Covers(structure, beam, x)) return &beam;
     }
     return nullptr;
+}
+
+// Whether x lies under a beam that carried the rails as built (a deck by
+// its home positions) and, still whole, now lies lower there than it was
+// built: the deck sagged below the rails, rather than there being no deck.
+// A deck beam that no longer spans x but did as built (it swung down or
+// hangs) counts when its middle is lower than it was built.
+static bool OverSunkDeck(const Structure& structure, int32_t x) {
+    uint32_t beamCount = structure.beamCount;
+    if (beamCount > (uint32_t)Structure::kMaxBeams) beamCount = Structure::kMaxBeams;
+    uint32_t jointCount = structure.jointCount;
+    if (jointCount > (uint32_t)Structure::kMaxJoints) jointCount = Structure::kMaxJoints;
+    if (jointCount == 0) return false;
+    const Vec2 bankHome = structure.joints[0].homePos;
+    for (uint32_t i = 0; i < beamCount; i++) {
+        const Beam& beam = structure.beams[i];
+        if (beam.broken || beam.material >= 3 || !structure.materials[beam.material].compressible) continue;
+        if (beam.jointA >= jointCount || beam.jointB >= jointCount) continue;
+        const Vec2 A = structure.joints[beam.jointA].pos, B = structure.joints[beam.jointB].pos;
+        const Vec2 A0 = structure.joints[beam.jointA].homePos, B0 = structure.joints[beam.jointB].homePos;
+        if (A0.x == B0.x) continue;
+        const int64_t rise0 = (int64_t)B0.y - A0.y, level0 = (int64_t)A0.y - bankHome.y;
+        if (rise0 < -4096 || rise0 > 4096 || level0 < -4096 || level0 > 4096) continue;
+        const bool spansNow = A.x != B.x && Covers(structure, beam, x);
+        const bool spannedAsBuilt = A0.x < B0.x ? (x >= A0.x && x <= B0.x) : (x >= B0.x && x <= A0.x);
+        if (spansNow) {
+            const int64_t now = (int64_t)A.y + ((int64_t)B.y - A.y) * ((int64_t)x - A.x) / ((int64_t)B.x - A.x);
+            const int64_t built = (int64_t)A0.y + rise0 * ((int64_t)x - A0.x) / ((int64_t)B0.x - A0.x);
+            if (now > built) return true;
+        } else if (spannedAsBuilt && (int64_t)A.y + B.y > (int64_t)A0.y + B0.y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Train::RailHeightAmong(RailDecks* decks, Vec2 p, int32_t* height) {
@@ -455,9 +490,16 @@ void Train::Advance(RailDecks* decks) {
         if (!decks) on[0] = RailHeightAmong(nullptr, car.rear, &h[0]);
         if (!RollOnRail(*this, on[0], h[0], i, car.rear, car.rearVel, car.rearOff)) lost = true;
         if (!decks) on[1] = RailHeightAmong(nullptr, car.middle, &h[1]);
+        const uint8_t middleWasOff = car.middleOff;
         if (!RollOnRail(*this, on[1], h[1], i, car.middle, car.middleVel, car.middleOff)) {
             lost = true;
             if ((stepCount & 31) == 0) FallPassenger(*this, car);
+        }
+        // The structure's joints stand still during the train's step: the
+        // deck looked at is the one the rail was looked up on.
+        if (!middleWasOff && car.middleOff && derailment.car < 0 && world->structure) {
+            const bool sunk = OverSunkDeck(*world->structure, car.middle.x);
+            derailment = Derailment{i, car.middle, stepCount, (uint8_t)(sunk ? 1 : 0)};
         }
         if (!decks) on[2] = RailHeightAmong(nullptr, car.front, &h[2]);
         if (RollOnRail(*this, on[2], h[2], i, car.front, car.frontVel, car.frontOff)) {

@@ -30,6 +30,17 @@ struct Car {
     Cargo cargo[3];
 };
 
+// The first car whose middle left the rails since the train was reset: which
+// car, where its middle was, at which of the train's steps, and whether the
+// point was over a deck beam that carried the rails as built and had sunk
+// below them (the deck sagged) rather than over no deck at all.
+struct Derailment {
+    int32_t car;   // -1: none yet
+    Vec2 at;
+    int32_t step;
+    uint8_t overSunkDeck;
+};
+
 class Train : public HeapObject {
 public:
     static const int32_t kCarCount = 10;
@@ -70,6 +81,7 @@ public:
     int32_t chuffPhase = 0;
     int32_t smokePhase = 0;
     int32_t fallenCount = 0;
+    Derailment derailment = {-1, {0, 0}, 0, 0};
     // Where the train reports what it did (whistle, chuffs, splashes, smoke,
     // falling passengers) and the stream that picks the passengers who fall:
     // both the test run's, so nothing outside the run decides them.

@@ -153,5 +153,6 @@ void BridgeScreen::Rebuild() {
     if (resultShown) {
         BuildResultPanel(TrainHasPassed(), kNextLevel);
         AddResultRow(kTextPiecesDropped, world && world->train ? world->train->fallenCount : 0, 104);
+        AddResultNotes();
     }
 }

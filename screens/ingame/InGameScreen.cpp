@@ -3,6 +3,7 @@
 #include "screens/ingame/InGameScreen.h"
 
 #include "base/Wrap32.h"
+#include "files/Options.h"
 #include "files/Text.h"
 #include "files/TextIds.h"
 #include "files/TextTable.h"
@@ -24,6 +25,7 @@
 #include "ui/TextLabel.h"
 #include "world/LevelState.h"
 #include "world/Map.h"
+#include "world/RunExplanation.h"
 #include "world/RunWatch.h"
 #include "world/UndoHistory.h"
 #include "world/World.h"
@@ -39,6 +41,15 @@ const int32_t kMenuId = 3;
 const int32_t kQuitId = 4;
 const int32_t kResumeId = 5;
 const int32_t kPhotographId = 9;
+
+// The reason lines under the figures, centred on the title's x, within the
+// panel's 160 pixels less 4 on each side.
+const int32_t kReasonCentre = 84;
+const int32_t kReasonTop = 124;
+const int32_t kReasonLineStep = 14;
+const int32_t kReasonWidth = 152;
+const int32_t kUnitGap = 2;   // pixels between a figure and its unit
+const int32_t kEnglish = 0;   // the language index that writes a decimal point
 
 const int32_t kBuild = 0;
 const int32_t kMove = 1;
@@ -214,15 +225,43 @@ void InGameScreen::BuildResultPanel(bool passed, int32_t nextLevelId) {
         AddWidget(new TextLabel(game, 0, large, 255, 255, 0, kTextFailed, 84, 32, 3));
     }
     Structure* structure = world ? world->structure : nullptr;
-    AddResultRow(kTextHighestPercent, structure ? structure->highestPercent : 0, 56);
-    AddResultRow(kTextLowestPeak, structure ? structure->lowestPeak : 0, 72);
-    AddResultRow(kTextBestAverage, structure ? structure->bestAverage : 0, 88);
+    loadFigures[0] = AddResultRow(kTextHighestPercent, structure ? structure->highestPercent : 0, 56);
+    loadFigures[1] = AddResultRow(kTextLowestPeak, structure ? structure->lowestPeak : 0, 72);
+    loadFigures[2] = AddResultRow(kTextBestAverage, structure ? structure->bestAverage : 0, 88);
 }
 
-void InGameScreen::AddResultRow(int32_t textId, int32_t value, int32_t y) {
+NumberLabel* InGameScreen::AddResultRow(int32_t textId, int32_t value, int32_t y) {
     Font* small = game ? game->FontAt(kSmallFont) : nullptr;
     AddWidget(new TextLabel(game, 0, small, 255, 255, 255, textId, 124, y, 2));
-    AddWidget(new NumberLabel(0, small, 255, 255, 255, value, 128, y));
+    NumberLabel* number = new NumberLabel(0, small, 255, 255, 255, value, 128, y);
+    AddWidget(number);
+    return number;
+}
+
+void InGameScreen::AddResultNotes() {
+    Font* small = game ? game->FontAt(kSmallFont) : nullptr;
+    for (NumberLabel*& figure : loadFigures) {
+        if (figure) {
+            const int32_t x = figure->x + figure->width + kUnitGap;
+            AddWidget(new TextLabel(game, 0, small, 255, 255, 255, "%", x, figure->y, 1));
+        }
+        figure = nullptr;
+    }
+    reasonLineCount = 0;
+    const RunExplanation explanation = world ? ExplainRun(*world) : RunExplanation{0, 0, 0, 0};
+    if (explanation.textId == 0 || !small || !game) return;
+    Options* options = Context() ? Context()->Settings() : nullptr;
+    const char decimalMark = !options || options->language == kEnglish ? '.' : ',';
+    char text[1024 + 32];
+    FormatExplanation(text, (int32_t)sizeof text, game->Text(explanation.textId), explanation, decimalMark);
+    reasonLineCount = WrapIntoLines(*small, text, kReasonWidth, reasonLines, kReasonLines);
+    // Light green for a pass, light orange for a failure.
+    const bool passed = explanation.textId == kTextReasonTrainCrossed || explanation.textId == kTextReasonTowerReached;
+    const int32_t red = passed ? 160 : 255, green = passed ? 255 : 176, blue = passed ? 160 : 96;
+    for (int32_t i = 0; i < reasonLineCount; i++) {
+        AddWidget(new TextLabel(game, 0, small, red, green, blue, reasonLines[i], kReasonCentre,
+                                kReasonTop + i * kReasonLineStep, 3));
+    }
 }
 
 void InGameScreen::NextBriefingPage() {

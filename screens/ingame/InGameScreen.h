@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "screens/ingame/RunStrip.h"
+#include "screens/ingame/WrappedLines.h"
 #include "world/WorldScreen.h"
 
 class Bitmap;
+class NumberLabel;
 class World;
 class ScreenContext;
 
@@ -79,6 +81,10 @@ public:
     int32_t briefingPage = 0;
     char title[256] = {};
     uint8_t briefingMissLogged = 0;   // this level's missing briefing text is in the log
+    // The result panel's reason (RunExplanation) as laid out in the panel.
+    static const int32_t kReasonLines = 2;
+    int32_t reasonLineCount = 0;
+    char reasonLines[kReasonLines][kWrappedLineBytes] = {};
     World* world = nullptr;           // the World that owns this screen
 
 protected:
@@ -97,7 +103,15 @@ protected:
     // and the three stress rows; the bridge screen adds a fourth row.
     void BuildResultPanel(bool passed, int32_t nextLevelId);
     // A small white caption right-aligned at (124, y) and its value from (128, y).
-    void AddResultRow(int32_t textId, int32_t value, int32_t y);
+    NumberLabel* AddResultRow(int32_t textId, int32_t value, int32_t y);
+    // Added after the designed panel (and the bridge's cargo row): "%" after
+    // each of the three load figures, and the reason the run ended as it did
+    // (RunExplanation) in at most two lines of the small font, centred under
+    // the rows within the panel, in the current language.
+    void AddResultNotes();
     // Every widget and child screen goes.
     void ClearAll();
+
+private:
+    NumberLabel* loadFigures[3] = {};   // the panel's three load figures until AddResultNotes
 };

@@ -157,12 +157,20 @@ void RunStrip::Draw(UiContext* game) const {
     }
 
     // The timeline: a dark track, the part the run has been seen to, the
-    // verdict's tick, and the marker of the current tick.
+    // first break's tick, the verdict's tick, and the marker of the current tick.
     DarkenRectQuarter(*surface, kTimelineLeft - 1, kTop, kTimelineWidth + 2, kHeight);
     const int32_t trackY = kTop + 6;
     FillRect(*surface, kTimelineLeft, trackY, kTimelineWidth, 2, surface->namedColours[kGrey]);
     const int32_t seenX = XOfTick(watch->seen);
     FillRect(*surface, kTimelineLeft, trackY, seenX - kTimelineLeft + 1, 2, surface->namedColours[kWhite]);
+    if (watch->brokeTick >= 0) {
+        // A small orange wedge over the track, pointing down at the tick.
+        const int32_t x = XOfTick(watch->brokeTick);
+        const uint16_t orange = surface->namedColours[kOrange];
+        FillRect(*surface, x - 2, kTop + 1, 5, 1, orange);
+        FillRect(*surface, x - 1, kTop + 2, 3, 1, orange);
+        FillRect(*surface, x, kTop + 3, 1, 3, orange);
+    }
     if (watch->decidedTick >= 0) {
         const int32_t colour = watch->decidedState == RunState::kPassed ? kGreen : kRed;
         FillRect(*surface, XOfTick(watch->decidedTick), kTop + 2, 1, kHeight - 4, surface->namedColours[colour]);

@@ -225,7 +225,10 @@ void TowerScreen::LevelStarted() {
 void TowerScreen::Rebuild() {
     ClearAll();
     BuildTopBar();
-    if (resultShown) BuildResultPanel(world && world->IsSimulating() && TestPassed(), kNextLevel);
+    if (resultShown) {
+        BuildResultPanel(world && world->IsSimulating() && TestPassed(), kNextLevel);
+        AddResultNotes();
+    }
     // The menu comes after the panel and is drawn over it.
     if (menuShown) {
         BuildPauseMenu(kLoad, kSave, kTextTowerPhotograph);
