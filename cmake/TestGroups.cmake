@@ -13,7 +13,8 @@ set(TEST_GROUP_ui ScreenManager Widget ListBox MessageBox)
 set(TEST_GROUP_world World WorldObject TestRun Scenery ReferenceEndOrder Map LevelDrawing StructureDrawing LevelPacks TowerPacks
     Editing RunRewind)
 set(TEST_GROUP_screens GameModeScreen InGameScreen IntroScreen LanguageScreen LevelSelectScreen
-    MainMenu NameEntryScreen SlotsScreen TitleScreen ScreenSequence PlayLevel FrontEndFlow RunControls)
+    MainMenu NameEntryScreen SlotsScreen TitleScreen ScreenSequence PlayLevel FrontEndFlow RunControls
+    LabelOverlap)
 set(TEST_GROUP_game Game Shell StrokeVerdict)
 set(TEST_GROUP_tools ContactSheetTool ImageTools LevelsTool UnwadTool VerifyTool WadTool
     ArtSprites ArtUi DataPipeline)
