@@ -3,6 +3,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
+#include "graphics/TextBoxes.h"
 
 namespace {
 
@@ -27,9 +28,17 @@ uint8_t MeasureCell(const Bitmap& strip, int32_t g, int32_t cellWidth, int32_t c
 
 enum class Ink { kPlain, kTinted };
 
+// The drawn run's cells to the recorder: from x to the last character's right edge.
+void RecordRun(const Font& font, const char* text, int32_t x, int32_t y, int32_t count) {
+    int32_t n = 0, advance = 0;
+    for (; text[n] && (count < 0 || n < count); n++) advance += font.glyphWidth[(uint8_t)text[n]] + font.spacing;
+    if (n > 0) gTextBoxRecorder->Text(x, y, advance - font.spacing, font.cellHeight, text, n);
+}
+
 // Draws up to count characters (count < 0: the whole text).
 void DrawRun(const Font& font, const char* text, int32_t x, int32_t y, int32_t count, Ink ink, uint16_t colour) {
     if (!text) return;
+    if (gTextBoxRecorder) RecordRun(font, text, x, y, count);
     for (int32_t i = 0; text[i] && (count < 0 || i < count); i++) {
         uint8_t c = (uint8_t)text[i];
         int32_t width = font.glyphWidth[c];
@@ -144,6 +153,11 @@ void DrawTextCount(const Font& font, const char* text, int32_t x, int32_t y, int
 
 void DrawTextTinted(const Font& font, const char* text, int32_t x, int32_t y, uint16_t colour) {
     DrawRun(font, text, x, y, -1, Ink::kTinted, colour);
+}
+
+void DrawTextCountTinted(const Font& font, const char* text, int32_t x, int32_t y, int32_t count, uint16_t colour) {
+    if (count <= 0) return;
+    DrawRun(font, text, x, y, count, Ink::kTinted, colour);
 }
 
 void DrawTextCentred(const Font& font, const char* text, int32_t x, int32_t y) {

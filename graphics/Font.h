@@ -36,11 +36,14 @@ Font* LoadFont(FileContext* owner, Surface* surface, const char* fileName, const
 Font* MakeOutlinedFont(const Font& source);
 
 // (x, y) is the first cell's top-left corner. Characters up to 32 draw nothing
-// but still advance. Null texts draw nothing and measure 0.
+// but still advance. Null texts draw nothing and measure 0. Every drawing is
+// reported to an installed text box recorder (graphics/TextBoxes.h).
 void DrawText(const Font& font, const char* text, int32_t x, int32_t y);
 // At most count characters.
 void DrawTextCount(const Font& font, const char* text, int32_t x, int32_t y, int32_t count);
 void DrawTextTinted(const Font& font, const char* text, int32_t x, int32_t y, uint16_t colour);
+// At most count characters, tinted.
+void DrawTextCountTinted(const Font& font, const char* text, int32_t x, int32_t y, int32_t count, uint16_t colour);
 // Centred on x: drawn from x - (TextWidth >> 1).
 void DrawTextCentred(const Font& font, const char* text, int32_t x, int32_t y);
 void DrawTextCentredTinted(const Font& font, const char* text, int32_t x, int32_t y, uint16_t colour);

@@ -3,6 +3,7 @@
 
 #include "graphics/PixelBuffer.h"
 #include "graphics/Surface.h"
+#include "graphics/TextBoxes.h"
 
 namespace {
 
@@ -89,11 +90,13 @@ void OutlineRect(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t 
 
 void DarkenRect(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    RecordCover(x, y, width, height, false);
     DarkenWith(surface, x, y, width, height, 1, surface.namedColours[kGrey]);
 }
 
 void DarkenRectQuarter(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    RecordCover(x, y, width, height, true);
     DarkenWith(surface, x, y, width, height, 2, surface.PackColour(63, 63, 63));
 }
 

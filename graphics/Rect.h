@@ -14,6 +14,8 @@ void FillRectNamed(Surface& surface, int32_t x, int32_t y, int32_t width, int32_
 // One-pixel frame of the clipped rectangle, so a rectangle crossing the edge
 // is framed along that edge.
 void OutlineRect(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour);
+// Both darkenings are reported to an installed text box recorder as covers
+// (graphics/TextBoxes.h).
 // p becomes (p >> 1) AND grey: half brightness.
 void DarkenRect(Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height);
 // p becomes (p >> 2) AND the pack of 63, 63, 63: quarter brightness.

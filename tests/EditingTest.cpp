@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "files/TextIds.h"
+#include "files/TextTable.h"
 #include "game/Game.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
 #include "graphics/Surface.h"
+#include "graphics/TextBoxes.h"
 #include "sim/MathTables.h"
 #include "sim/Structure.h"
 #include "tests/WorldTestGame.h"
@@ -660,4 +663,208 @@ TEST_F(EditingTest, TheRubberBandShowsTheBeamBeingDrawn) {
     t.game->StylusMove(At(Px{150, 190}));
     ASSERT_EQ(w->selectedJoint, 3);
     EXPECT_EQ(touched(), 0);
+}
+
+// Why a stroke builds nothing: what the stylus-down found, else the beam to
+// the held point by CanPlaceBeam's own checks in their order (a refusal
+// exactly when it refuses), and nothing once the stylus lifts.
+TEST_F(EditingTest, EveryRefusedStrokeSaysWhy) {
+    const Px a = {124, 200};   // a free joint, joined to the left bank, where a case asks for it
+    struct Case {
+        const char* name;
+        std::array<int32_t, 3> limits;
+        int32_t tool;
+        bool withA, testing;
+        int32_t cameraX;
+        Px from, to;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"a beam that is placed", {20, 5, 10}, kBuild, false, false, 0, kJ0, {124, 200}, Refusal::kNone},
+        {"too long", {20, 5, 10}, kBuild, false, false, 0, kJ1, {264, 200}, Refusal::kTooLong},
+        {"on a beam away from its joints", {20, 5, 10}, kBuild, true, false, 0, kJ2, {116, 200}, Refusal::kEndOnBeam},
+        {"on a beam and too long: the beam", {20, 5, 10}, kBuild, true, false, 0, kJ1, {116, 200}, Refusal::kEndOnBeam},
+        {"over a joint", {20, 5, 10}, kBuild, true, false, 0, kJ0, {140, 200}, Refusal::kOverJoint},
+        {"over a joint and too long: the joint", {20, 5, 10}, kBuild, true, false, 0, kJ0, {148, 200}, Refusal::kOverJoint},
+        {"starting away from a joint", {20, 5, 10}, kBuild, false, false, 0, {112, 180}, {124, 180}, Refusal::kStartOffJoint},
+        {"from a joint, none of the material left", {0, 5, 10}, kBuild, false, false, 0, kJ0, {124, 200}, Refusal::kNoneLeft},
+        {"away from a joint, none left: the allowance", {0, 5, 10}, kBuild, false, false, 0, {112, 180}, {124, 180}, Refusal::kNoneLeft},
+        {"the move tool away from a joint", {20, 5, 10}, kMove, false, false, 0, {112, 180}, {124, 180}, Refusal::kNone},
+        {"building during a test run", {20, 5, 10}, kBuild, true, true, 0, kJ0, {144, 200}, Refusal::kTesting},
+        {"moving during a test run", {20, 5, 10}, kMove, true, true, 0, a, {124, 180}, Refusal::kTesting},
+        {"deleting during a test run", {20, 5, 10}, kDelete, true, true, 0, a, a, Refusal::kTesting},
+        {"starting in an edge zone: it only scrolls", {0, 5, 10}, kBuild, false, false, 96, kJ0, {124, 200}, Refusal::kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Start(c.limits), nullptr);
+        if (c.withA) Build(kJ0, a);
+        if (c.testing) w->StartTest();
+        w->camera.x = c.cameraX;
+        const uint32_t beams = s->beamCount;
+        EXPECT_EQ(w->StrokeRefusal(), Refusal::kNone);
+        w->tool = c.tool;
+        t.game->StylusDown(At(c.from));
+        t.game->StylusMove(At(c.to));
+        EXPECT_EQ(w->StrokeRefusal(), c.refusal);
+        if (w->selectedJoint >= 0) {
+            const Vec2 p = Structure::Snap(Vec2{c.to.x << 9, c.to.y << 9});
+            int32_t percent = 0;
+            EXPECT_EQ(w->BeamRefusal(w->selectedJoint, p, 0), c.refusal);
+            EXPECT_EQ(w->CanPlaceBeam(w->selectedJoint, p, &percent, 0), c.refusal == Refusal::kNone);
+        }
+        t.game->StylusUp(At(c.to));
+        EXPECT_EQ(w->StrokeRefusal(), Refusal::kNone);
+        if (c.refusal != Refusal::kNone) {
+            EXPECT_EQ(s->beamCount, beams);
+        }
+    }
+
+    // Arguments outside the tables.
+    ASSERT_NE(Start(), nullptr);
+    const Vec2 p = {124 << 9, 200 << 9};
+    EXPECT_EQ(w->BeamRefusal(-1, p, 0), Refusal::kStartOffJoint);
+    EXPECT_EQ(w->BeamRefusal((int32_t)s->jointCount, p, 0), Refusal::kStartOffJoint);
+    EXPECT_EQ(w->BeamRefusal(0, p, 3), Refusal::kNoneLeft);
+    EXPECT_EQ(w->BeamRefusal(0, p, -1), Refusal::kNoneLeft);
+}
+
+namespace {
+struct Line {
+    int32_t x, y, width, height;
+    std::string text;
+};
+
+class LineRecorder : public TextBoxRecorder {
+public:
+    void Text(int32_t x, int32_t y, int32_t width, int32_t height, const char* text, int32_t count) override {
+        lines.push_back({x, y, width, height, std::string(text, (size_t)count)});
+    }
+    void Cover(int32_t x, int32_t y, int32_t width, int32_t height, bool) override {
+        covers.push_back({x, y, width, height, ""});
+    }
+    void Box(int32_t, int32_t, int32_t, int32_t, const char*) override {}
+    std::vector<Line> lines;
+    std::vector<Line> covers;
+};
+}  // namespace
+
+// The reason below the cross (or the stylus), on a darkened box, kept on the
+// screen at its edges and above the band's label at the bottom; a reason of
+// 200 characters is wrapped into lines that fit, in order, none cut off.
+TEST_F(EditingTest, TheReasonStandsBesideTheStrokeAndOnTheScreen) {
+    // Glyphs 4 x 5 advancing 5 pixels; "#" 230 pixels wide, wider than a line.
+    Font* font = new Font;
+    font->strip = new Bitmap(t.game->surface);
+    ASSERT_TRUE(font->strip->CreateBlank(4, 5));
+    for (int32_t i = 0; i < 20; i++) font->strip->pixels[i] = 1;
+    for (uint8_t& width : font->glyphWidth) width = 4;
+    font->glyphWidth['#'] = 230;
+    font->cellWidth = 4;
+    font->cellHeight = 5;
+    font->spacing = 1;
+    t.game->fonts[3] = font;   // the Game deletes it
+
+    std::string longText;
+    for (int32_t i = 0; longText.size() < 150; i++) longText += "word" + std::to_string(i) + " ";
+    longText += std::string(198 - longText.size(), 'x') + " #";   // a long word, then one wider than a line
+    ASSERT_EQ(longText.size(), 200u);
+    t.dir.Write("Reasons.dat", "9210 Start on a joint\n9212 Passes over a joint\n");
+    t.dir.Write("Long.dat", "9210 " + longText + "\n");
+    t.game->texts->LoadFile("Reasons.dat");
+
+    const Px a = {124, 200};
+    struct Case {
+        const char* name;
+        bool overJoint;     // a beam from the left bank over A; else a stroke from open ground
+        Px held;            // in pixels, the camera at (0, 100) unless cameraY says otherwise
+        int32_t cameraY;
+        bool longText;
+    };
+    const Case cases[] = {
+        {"over a joint: below the cross", true, {140, 200}, 100, false},
+        {"over a joint at the bottom: above the band's label", true, {140, 200}, -22, false},
+        {"away from a joint: below the stylus", false, {200, 150}, 100, false},
+        {"at the left edge", false, {0, 150}, 100, false},
+        {"at the right edge", false, {319, 150}, 100, false},
+        {"at the top edge", false, {200, 100}, 100, false},
+        {"in the bottom right corner", false, {319, 339}, 100, false},
+        // The last case: the text stays long.
+        {"200 characters in the bottom left corner", false, {0, 339}, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Start(), nullptr);
+        w->camera.y = c.cameraY;
+        if (c.overJoint) {
+            Build(kJ0, a);
+            w->tool = kBuild;
+            t.game->StylusDown(At(kJ0));
+        } else {
+            w->tool = kBuild;
+            t.game->StylusDown(At(Px{200, 150}));
+            if (c.longText) t.game->texts->LoadFile("Long.dat");
+        }
+        t.game->StylusMove(At(c.held));
+        const Point end = At(c.held);
+
+        LineRecorder recorder;
+        SetTextBoxRecorder(&recorder);
+        w->DrawRubberBand();
+        w->DrawRefusal();
+        SetTextBoxRecorder(nullptr);
+        t.game->StylusUp(At(c.held));
+
+        // The band's label comes first when the band is drawn.
+        std::vector<Line> lines = recorder.lines;
+        if (c.overJoint) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0].text, "92%");
+            lines.erase(lines.begin());
+        }
+        ASSERT_EQ(recorder.covers.size(), 1u);
+        const Line box = recorder.covers[0];
+        std::string said;
+        int32_t y = box.y + 1;
+        for (const Line& line : lines) {
+            said += line.text;
+            EXPECT_LE(line.width, 230);
+            EXPECT_EQ(line.y, y);
+            y += line.height;
+            EXPECT_GE(line.x, box.x);
+            EXPECT_LE(line.x + line.width, box.x + box.width);
+        }
+        std::string expected = t.game->Text(c.overJoint ? kTextRefuseOverJoint : kTextRefuseStartOffJoint), spaceless;
+        for (char ch : expected) {
+            if (ch != ' ') spaceless += ch;
+        }
+        said.erase(std::remove(said.begin(), said.end(), ' '), said.end());
+        EXPECT_EQ(said, spaceless);
+        EXPECT_EQ(box.y + box.height, y + 1);
+        // On the screen, clear of the scroll arrows' 13-pixel columns when it
+        // fits between them, and of the bottom arrow's row.
+        const int32_t margin = box.width <= 320 - 26 ? 13 : 0;
+        EXPECT_GE(box.x, margin);
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.x + box.width, 320 - margin);
+        EXPECT_LE(box.y + box.height, 240 - 13);
+        if (c.longText) {
+            // One line per 40 characters or so: none of them is more than a line wide but "#".
+            EXPECT_GE(lines.size(), 5u);
+            EXPECT_EQ(lines.back().text, "#");
+            for (size_t i = 0; i + 1 < lines.size(); i++) EXPECT_LE(lines[i].width, 200) << i;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        // Centred under the point, where the screen has room for it.
+        if (end.x > 60 && end.x < 260) {
+            EXPECT_EQ(box.x + (box.width >> 1), end.x);
+        }
+        if (end.y + 18 + box.height <= 240 - 13) {
+            EXPECT_EQ(box.y, end.y + 18);
+        } else {
+            // Above the label at end.y - 16, a pixel clear.
+            EXPECT_EQ(box.y + box.height, end.y - 18);
+        }
+    }
 }

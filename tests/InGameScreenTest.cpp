@@ -239,7 +239,7 @@ TEST_F(InGameScreenTest, TopBarWhileBuildingAndWhileTesting) {
     }
 }
 
-TEST_F(InGameScreenTest, ToolAndZoomButtonsActAndShowTheirHintBelow) {
+TEST_F(InGameScreenTest, ToolAndZoomButtonsActAndShowTheirHintBelowClearOfTheBar) {
     ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
     struct Case {
@@ -267,9 +267,23 @@ TEST_F(InGameScreenTest, ToolAndZoomButtonsActAndShowTheirHintBelow) {
             EXPECT_EQ(world()->tool, c.tool);
         }
         EXPECT_TRUE(HintShows(c.hint));
+        // Under the button; moved left only as far as it takes to keep
+        // clear of the other buttons and the material box.
         HintLabel* hint = t.game->screens->Hint();
-        EXPECT_EQ(hint->x, x);
+        auto meets = [&](int32_t left) {
+            for (const Rect& r : Rects()) {
+                if (left < r.x + r.width && r.x < left + hint->BoxWidth() && hint->y < r.y + r.height &&
+                    r.y < hint->y + hint->BoxHeight())
+                    return true;
+            }
+            return false;
+        };
         EXPECT_EQ(hint->y, y + height);
+        EXPECT_FALSE(meets(hint->x));
+        EXPECT_LE(hint->x, x);
+        if (!meets(x)) {
+            EXPECT_EQ(hint->x, x);
+        }
         // Exactly the current tool is lit.
         for (int32_t id : {1002, 1003, 1004}) {
             int32_t tool = id == 1002 ? 0 : (id == 1003 ? 2 : 1);
@@ -313,6 +327,8 @@ TEST_F(InGameScreenTest, MaterialBoxCyclesAndWarnsWhenNoBeamIsLeft) {
     // The sample level allows 20, 5 and 0 beams of the three materials.
     ASSERT_NE(Start(kModeTrain), nullptr);
     TapWidget(InGameScreen::kStartPlaying);
+    // Closing the briefing may show the box's first-time hint; a tap on the box shows none.
+    const uint32_t hintExpiry = t.game->screens->Hint()->expiry;
     const uint16_t white = t.game->surface->namedColours[kWhite];
     const uint16_t warning = t.Colour(255, 64, 64);
     struct Case {
@@ -333,7 +349,7 @@ TEST_F(InGameScreenTest, MaterialBoxCyclesAndWarnsWhenNoBeamIsLeft) {
         EXPECT_EQ(plain > 0, !c.warns);
     }
     // A tap sends nothing more: no hint.
-    EXPECT_EQ(t.game->screens->Hint()->expiry, 0u);
+    EXPECT_EQ(t.game->screens->Hint()->expiry, hintExpiry);
 
     // The count is the allowance less the beams built: 5 of material 1 built leave 0.
     world()->material = 1;
@@ -1007,10 +1023,13 @@ TEST_F(TowerScreenTest, HeightScaleTicksFromTheGroundUp) {
             EXPECT_EQ(t.Pixel(x, c.ground - 1), black);
             EXPECT_NE(t.Pixel(x, c.ground + 1), black);
         }
-        // Each tick is labelled in white to its right.
+        // Each tick is labelled in white to its right, but where the label
+        // would run under the menu and zoom buttons (down to y 18).
         for (int32_t y : c.ticks) {
-            if (y >= 6) {
+            if (y - 6 >= 18) {
                 EXPECT_GT(CountPixels(x + 6, y - 6, 12, 10, 0xFFFF), 0) << y;
+            } else {
+                EXPECT_EQ(CountPixels(x + 6, std::max(y - 6, 0), 12, 10, 0xFFFF), 0) << y;
             }
         }
     }
@@ -1108,3 +1127,68 @@ TEST_F(TowerScreenTest, MarkerSmoothingUsesArithmeticShifts) {
     EXPECT_LT(below, -above / 2);   // the swing back down is braked
 }
 }  // namespace
+
+// The material box's first-time hint: when the briefing closes on the first
+// level that offers two or more materials, beside the box for four seconds;
+// once in a session, whatever level or mode comes after.
+TEST_F(InGameScreenTest, TheMaterialBoxHintShowsOnceASessionWhereThereIsAChoice) {
+    PackBuilder pack = SamplePack(3);
+    pack.levels[0].limits[1] = 0;   // wood only; the next two levels wood and steel
+    t.WritePack(kBridges, pack);
+    t.WritePack(kTowers, SamplePack(1));
+    ASSERT_NE(t.Start(kModeTrain, kBridges), nullptr);
+    HintLabel* hint = t.game->screens->Hint();
+    struct Step {
+        const char* name;
+        GameMode mode;   // a new World in this mode before the level, when it differs
+        int32_t level;
+        bool hints;
+    };
+    const Step steps[] = {
+        {"one material", kModeTrain, 0, false},
+        {"the first choice", kModeTrain, 1, true},
+        {"the next level", kModeTrain, 2, false},
+        {"a tower level in the same session", kModeTower, 0, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.mode != world()->mode) {
+            ASSERT_NE(t.Start(step.mode, kTowers), nullptr);
+        }
+        world()->GoToLevel(step.level);
+        PlatformSleep(5000);   // any hint before has expired
+        EXPECT_FALSE(HintShows(kTextMaterialBoxHint));
+        TapWidget(InGameScreen::kStartPlaying);
+        EXPECT_EQ(HintShows(kTextMaterialBoxHint), step.hints);
+        if (!step.hints) continue;
+        // Left of the box, level with it, clear of every button.
+        EXPECT_EQ(hint->x + hint->BoxWidth() + 2, 275);
+        EXPECT_GE(hint->y, 34);
+        EXPECT_LE(hint->y + hint->BoxHeight(), 34 + 32);
+        for (const Rect& r : Rects()) {
+            EXPECT_FALSE(hint->x < r.x + r.width && r.x < hint->x + hint->BoxWidth() && hint->y < r.y + r.height &&
+                         r.y < hint->y + hint->BoxHeight())
+                << r;
+        }
+        PlatformSleep(3999);
+        EXPECT_TRUE(HintShows(kTextMaterialBoxHint));
+        PlatformSleep(1);
+        EXPECT_FALSE(HintShows(kTextMaterialBoxHint));
+    }
+
+    // The pause menu, or the next briefing, ends it early (as in a new session).
+    for (bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "the pause menu" : "the next briefing");
+        ASSERT_NE(t.Start(kModeTrain, kBridges), nullptr);
+        hint->firstTimeCount = 0;
+        world()->GoToLevel(1);
+        TapWidget(InGameScreen::kStartPlaying);
+        ASSERT_TRUE(HintShows(kTextMaterialBoxHint));
+        if (menu) {
+            TapWidget(3);
+        } else {
+            world()->GoToLevel(2);
+        }
+        EXPECT_FALSE(HintShows(kTextMaterialBoxHint));
+    }
+}

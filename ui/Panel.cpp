@@ -6,7 +6,7 @@
 #include "ui/UiContext.h"
 
 void Panel::Draw(Screen* screen) {
-    if (!screen->game || !screen->game->BackSurface()) return;
+    if (hidden || !screen->game || !screen->game->BackSurface()) return;
     Surface& surface = *screen->game->BackSurface();
     int32_t left = screen->originX + x;
     int32_t top = screen->originY + y;

@@ -14,4 +14,5 @@ public:
 
     uint8_t framed = 0;
     uint16_t frameColour = 0;   // black
+    uint8_t hidden = 0;         // drawn not at all (under a panel of its screen's own), yet still there
 };

@@ -314,11 +314,23 @@ void World::Draw() {
     if (screen) screen->DrawUnderlay();
 
     // The gap label: the distance between the banks while building a bridge.
+    // It steps above the held stroke's labels when they would meet (below
+    // them when there is no room above).
     Font* small = application ? application->FontAt(3) : nullptr;
     if (small) {
         char text[2 * 1024 + 16];
         Vec2 at;
-        if (GapLabel(text, &at)) DrawText(*small, text, at.x + ((-TextWidth(*small, text)) >> 1), at.y - 16);
+        if (GapLabel(text, &at)) {
+            int32_t width = TextWidth(*small, text);
+            int32_t x = at.x + ((-width) >> 1), y = at.y - 16;
+            int32_t left, top, right, bottom;
+            if (StrokeLabelArea(&left, &top, &right, &bottom) && x < right && left < x + width && y < bottom &&
+                top < y + small->cellHeight) {
+                y = top - small->cellHeight - 1;
+                if (y < 0) y = bottom + 1;
+            }
+            DrawText(*small, text, x, y);
+        }
     }
 
     if (objects) {
@@ -329,6 +341,7 @@ void World::Draw() {
     map->DrawFront();
     DrawStructureJoints(*this, *structure);
     DrawRubberBand();
+    DrawRefusal();
     if (screen) {
         screen->Update();
         screen->Draw();

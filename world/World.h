@@ -23,6 +23,16 @@ class RunWatch;
 class FileReader;
 class FileWriter;
 
+// Why a stroke builds nothing, in the order the checks are made: a stroke
+// during a test run, one from a joint when the material's allowance is used
+// up, one that starts away from a joint, then the beam rules of
+// World::CanPlaceBeam (an end on a beam away from a joint, a joint passed
+// within 2 pixels, a beam as long as the material's maximum or longer).
+enum class Refusal : int32_t { kNone, kTesting, kNoneLeft, kStartOffJoint, kEndOnBeam, kOverJoint, kTooLong };
+
+// The text that says a refusal (kTextTooLong for a beam too long); 0 for none.
+int32_t RefusalText(Refusal refusal);
+
 class World : public HeapObject {
 public:
     static const int32_t kTickMs = 33;
@@ -103,6 +113,15 @@ public:
     // Whether a beam of material m may run from joint a to the snapped point
     // p; percent gets its length as a share of the material's maximum.
     bool CanPlaceBeam(int32_t a, Vec2 p, int32_t* percent, int32_t m) const;
+    // Why CanPlaceBeam refuses that beam, by the same checks in the same
+    // order; kNone exactly when it is placed. A joint index outside the
+    // table gives kStartOffJoint, a material outside 0..2 kNoneLeft.
+    Refusal BeamRefusal(int32_t a, Vec2 p, int32_t m) const;
+    // Why the stroke held now builds nothing, for every tool while a test
+    // runs and for the build tool otherwise: what the stylus-down found, or
+    // the beam to the snapped pointer. kNone when no stroke is held, when it
+    // only scrolls the view, and when its beam can be placed.
+    Refusal StrokeRefusal() const;
     bool CanMoveJoint(int32_t j, Vec2 p) const;
     bool DeleteAt(Vec2 p);
     void PushUndo();
@@ -110,6 +129,16 @@ public:
     void ClearUndo();
     // Step 9 of Draw: the build tool's line from the selected joint.
     void DrawRubberBand();
+    // After it: why the held stroke builds nothing, in the small outlined
+    // font on a darkened box, below the rubber band's cross or the stylus
+    // (above them when there is no room below), kept on the screen between
+    // the scroll arrows' columns and above the screen's controls along the
+    // bottom. A long text is wrapped. The band's own "Too long!" says the
+    // last reason.
+    void DrawRefusal();
+    // The screen rectangle the rubber band's label and the refusal take
+    // (right and bottom excluded); false when neither is drawn.
+    bool StrokeLabelArea(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const;
 
 private:
     // Zooms by change, keeping the world point at the screen centre in place.
@@ -138,6 +167,7 @@ public:
     Vec2 touchPoint = {0, 0};
     Vec2 pointer = {0, 0};
     int32_t selectedJoint = -1;
+    Refusal strokeRefusal = Refusal::kNone;   // what the stylus-down found
     int32_t material = 0;
     int32_t tool = 0;
     int32_t zoom = 0;

@@ -15,4 +15,8 @@ public:
     virtual void LevelStarted() {}
     // Whether the screen's own menu is open, which holds a test run still.
     virtual bool HoldsRun() const { return false; }
+    // The first row of controls the screen draws along the bottom (the run
+    // strip while a test runs), which the World's labels keep above; 0
+    // while there are none.
+    virtual int32_t LabelFloor() const { return 0; }
 };

@@ -91,6 +91,7 @@ void BridgeScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
     case kStartPlaying:
         briefingShown = 0;
         Rebuild();
+        ShowFirstHints();
         break;
     case kNextBriefingPage:
         NextBriefingPage();

@@ -10,7 +10,9 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
+#include "graphics/Rect.h"
 #include "graphics/Surface.h"
+#include "graphics/TextBoxes.h"
 #include "platform/Keys.h"
 #include "screens/ScreenContext.h"
 #include "screens/ingame/MessageBox.h"
@@ -117,8 +119,12 @@ void InGameScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
     default:
         return;
     }
-    // The hint goes under the sender before the rebuild deletes it.
-    if (hintText != 0 && hint && sender) hint->ShowBelow(hintText, sender);
+    // The hint goes under the sender before the rebuild deletes it, then
+    // clear of the other buttons and the material box.
+    if (hintText != 0 && hint && sender) {
+        hint->ShowBelow(hintText, sender);
+        KeepHintClear();
+    }
     if (rebuild) Rebuild();
 }
 
@@ -203,6 +209,7 @@ void InGameScreen::BuildTopBar() {
 }
 
 void InGameScreen::BuildPauseMenu(int32_t loadId, int32_t saveId, int32_t photographText) {
+    if (manager && manager->Hint()) manager->Hint()->EndFirstTime();
     Surface* surface = game ? game->BackSurface() : nullptr;
     int32_t w = surface ? surface->width : 0;
     Font* large = game ? game->FontAt(kLargeFont) : nullptr;
@@ -271,6 +278,13 @@ void InGameScreen::NextBriefingPage() {
 
 void InGameScreen::BuildBriefing() {
     Font* large = game ? game->FontAt(kLargeFont) : nullptr;
+    briefingBuilt = 1;
+    if (manager && manager->Hint()) manager->Hint()->EndFirstTime();
+    // The material box steps back while the briefing is open: its panel
+    // stays in the list, undrawn, and DrawMaterialBox draws nothing.
+    for (int32_t i = 0; i < widgets.count; i++) {
+        if (widgets.items[i]->id == kMaterialBox) static_cast<Panel*>(widgets.items[i])->hidden = 1;
+    }
     AddWidget(new Panel(0, 20, 26, 280, 180, true));
 
     // Built at full text length, then cut to the title's 256 bytes.
@@ -326,6 +340,7 @@ const char* InGameScreen::BriefingText() {
 void InGameScreen::ClearAll() {
     ClearWidgets();
     children.Clear();
+    briefingBuilt = 0;
 }
 
 void InGameScreen::DrawScrollArrows() {
@@ -341,7 +356,10 @@ void InGameScreen::DrawScrollArrows() {
 
 void InGameScreen::DrawMaterialBox() {
     Surface* surface = game ? game->BackSurface() : nullptr;
-    if (!world || world->IsSimulating() || !surface) return;
+    if (!world || world->IsSimulating() || !surface || briefingBuilt) return;
+    RecordBox(kMaterialBoxX, kMaterialBoxY, kMaterialBoxSize, kMaterialBoxSize, "material box");
+    // The panel under it only darkens, which shows nothing on black.
+    OutlineRect(*surface, kMaterialBoxX, kMaterialBoxY, kMaterialBoxSize, kMaterialBoxSize, surface->PackColour(160, 160, 160));
     int32_t m = world->material;
     if (levelInfoArt) Blit(*levelInfoArt, 276, 34, m * 30, 0, 29, 20);
     int32_t allowed = world->map && m >= 0 && m < 3 ? world->map->beamLimits[m] : 0;
@@ -352,4 +370,81 @@ void InGameScreen::DrawMaterialBox() {
     uint16_t colour = remaining < 1 ? surface->PackColour(255, 64, 64) : surface->namedColours[kWhite];
     Font* font = game->FontAt(kSmallOutlinedFont);
     if (font) DrawTextCentredTinted(*font, text, 291, 54, colour);
+}
+
+namespace {
+// The top bar's buttons and the material box.
+bool IsTopBarControl(int32_t id) {
+    switch (id) {
+    case kTestId:
+    case kStopId:
+    case kMenuId:
+    case InGameScreen::kBuildTool:
+    case InGameScreen::kDeleteTool:
+    case InGameScreen::kMoveTool:
+    case InGameScreen::kZoomIn:
+    case InGameScreen::kZoomOut:
+    case InGameScreen::kMaterialBox:
+    case InGameScreen::kUndo: return true;
+    default: return false;
+    }
+}
+
+bool Meet(int32_t x, int32_t y, int32_t w, int32_t h, const Widget& r) {
+    return x < r.x + r.width && r.x < x + w && y < r.y + r.height && r.y < y + h;
+}
+}  // namespace
+
+bool InGameScreen::OverTopBar(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    for (int32_t i = 0; i < widgets.count; i++) {
+        const Widget& w = *widgets.items[i];
+        if (IsTopBarControl(w.id) && Meet(x, y, width, height, w)) return true;
+    }
+    return false;
+}
+
+int32_t InGameScreen::BelowTopBar(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    // Each pass moves below one control; there are ten at most.
+    for (int32_t pass = 0; pass <= widgets.count; pass++) {
+        bool moved = false;
+        for (int32_t i = 0; i < widgets.count; i++) {
+            const Widget& w = *widgets.items[i];
+            if (IsTopBarControl(w.id) && Meet(x, y, width, height, w)) {
+                y = w.y + w.height + 1;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return y;
+}
+
+void InGameScreen::KeepHintClear() {
+    HintLabel* hint = manager ? manager->Hint() : nullptr;
+    if (!hint) return;
+    for (int32_t pass = 0; pass < 3; pass++) {
+        for (int32_t i = 0; i < widgets.count; i++) {
+            const Widget& w = *widgets.items[i];
+            if (IsTopBarControl(w.id)) hint->MoveClearOf(w.x, w.y, w.width, w.height);
+        }
+    }
+}
+
+void InGameScreen::ShowFirstHints() {
+    HintLabel* hint = manager ? manager->Hint() : nullptr;
+    Map* map = world ? world->map : nullptr;
+    if (!hint || !map || world->IsSimulating()) return;
+    int32_t offered = 0;
+    for (int32_t m = 0; m < 3; m++) offered += map->beamLimits[m] > 0 ? 1 : 0;
+    if (offered < 2 || !hint->ShowFirstTime(kTextMaterialBoxHint, Point{0, 0}, kFirstHintTime)) return;
+    // Beside the box, on its left, level with its middle.
+    hint->x = kMaterialBoxX - hint->BoxWidth() - 2;
+    hint->y = kMaterialBoxY + ((kMaterialBoxSize - hint->BoxHeight()) >> 1);
+    if (hint->x < 0) {
+        // Too wide to stand beside it: below it, against the right edge.
+        hint->x = 0;
+        hint->y = kMaterialBoxY + kMaterialBoxSize + 1;
+        Surface* surface = game ? game->BackSurface() : nullptr;
+        if (surface && hint->BoxWidth() < surface->width) hint->x = surface->width - hint->BoxWidth();
+    }
 }

@@ -56,7 +56,9 @@ public:
     // Made anew one page further on.
     void NextBriefingPage();
     // Panel, numbered title, the briefing text in a message box turned to
-    // briefingPage, and the start or next-page label.
+    // briefingPage, and the start or next-page label. The material box is
+    // not drawn meanwhile (its panel widget stays); a first-time hint still
+    // showing ends, as it does under the pause menu.
     void BuildBriefing();
     // What the briefing shows: the text of the level's briefing id in the
     // current language when the level names one and a language file holds
@@ -67,11 +69,28 @@ public:
     void DrawScrollArrows();
     // The run controls, while a test runs.
     void DrawRunStrip();
-    // The selected material's icon and the beams of it still allowed.
+    // The selected material's icon and the beams of it still allowed, in a
+    // framed box (the frame shows where the view around the level is black);
+    // not while the briefing is open, whose text runs under it.
     void DrawMaterialBox();
+    // Where the material box is: a control labels keep clear of.
+    static const int32_t kMaterialBoxX = 275, kMaterialBoxY = 34, kMaterialBoxSize = 32;
+    // Whether the rectangle meets a button of the top bar or the material box.
+    bool OverTopBar(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // y moved down until the rectangle is clear of the top bar's buttons and
+    // the material box.
+    int32_t BelowTopBar(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // The shown hint moved clear of the top bar's buttons and the material box.
+    void KeepHintClear();
+    // When the briefing closes: on the first level with two or more
+    // materials met in the session, a hint beside the material box.
+    void ShowFirstHints();
+    static const uint32_t kFirstHintTime = 4000;   // milliseconds
 
     // The pause menu holds the run still while it is open.
     bool HoldsRun() const override { return menuShown != 0; }
+    // The run strip's top while it shows.
+    int32_t LabelFloor() const override { return runStrip.Shown() ? RunStrip::kTop : 0; }
 
     uint8_t menuShown = 0;
     uint8_t timelineHeld = 0;         // a stroke holds the run's timeline
@@ -85,6 +104,7 @@ public:
     static const int32_t kReasonLines = 2;
     int32_t reasonLineCount = 0;
     char reasonLines[kReasonLines][kWrappedLineBytes] = {};
+    uint8_t briefingBuilt = 0;        // the widgets hold the briefing
     World* world = nullptr;           // the World that owns this screen
 
 protected:

@@ -128,6 +128,7 @@ void TowerScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
     case kStartPlaying:
         briefingShown = 0;
         Rebuild();
+        ShowFirstHints();
         break;
     case kNextBriefingPage:
         NextBriefingPage();
@@ -196,7 +197,9 @@ void TowerScreen::DrawUnderlay() {
         char text[16];
         FormatDecimal(text, -m);
         AppendText(text, "m");
-        if (font) DrawTextTinted(*font, text, x + 6, y - 6, white);
+        // A label that would run under a button of the top bar is left out.
+        if (font && !OverTopBar(x + 6, y - 6, TextWidth(*font, text), font->cellHeight))
+            DrawTextTinted(*font, text, x + 6, y - 6, white);
     }
 
     int32_t left, top, right, bottom;
@@ -208,12 +211,32 @@ void TowerScreen::DrawUnderlay() {
     // The label gives the true top edge at once; only the line is smoothed.
     char height[1024 + 16];
     FormatWithNumber(height, (int32_t)sizeof height, game->Text(kTextTowerHeight), h - (top >> kMetreShift));
-    if (font) DrawTextTinted(*font, height, x + 56, p.y - 12, white);
 
     int32_t y = world->WorldToScreen(Vec2{0, world->map->targetLevel}).y;
     uint16_t colour = TargetReached() ? surface->namedColours[kGreen] : surface->namedColours[kRed];
     FillRect(*surface, x, y, c - x, 2, colour);
-    if (font) DrawTextTinted(*font, targetText, x + 56, y - 12, colour);
+    if (!font) return;
+
+    // Each label above its line. When the two would meet, the higher line's
+    // label keeps its place and the other goes just above it, where the
+    // structure (drawn over the scale) does not reach. Neither runs under
+    // the top bar.
+    const int32_t lineHeight = font->cellHeight;
+    const int32_t heightWidth = TextWidth(*font, height), targetWidth = TextWidth(*font, targetText);
+    int32_t heightY = p.y - 12, targetY = y - 12;
+    auto meet = [&](int32_t a, int32_t b) { return a < b + lineHeight && b < a + lineHeight; };
+    if (meet(heightY, targetY)) {
+        if (p.y <= y) targetY = heightY - lineHeight - 1;
+        else heightY = targetY - lineHeight - 1;
+    }
+    heightY = BelowTopBar(x + 56, heightY, heightWidth, lineHeight);
+    targetY = BelowTopBar(x + 56, targetY, targetWidth, lineHeight);
+    if (meet(heightY, targetY)) {
+        if (heightY <= targetY) targetY = heightY + lineHeight + 1;
+        else heightY = targetY + lineHeight + 1;
+    }
+    DrawTextTinted(*font, height, x + 56, heightY, white);
+    DrawTextTinted(*font, targetText, x + 56, targetY, colour);
 }
 
 void TowerScreen::LevelStarted() {
