@@ -358,8 +358,11 @@ void InGameScreen::DrawMaterialBox() {
     Surface* surface = game ? game->BackSurface() : nullptr;
     if (!world || world->IsSimulating() || !surface || briefingBuilt) return;
     RecordBox(kMaterialBoxX, kMaterialBoxY, kMaterialBoxSize, kMaterialBoxSize, "material box");
-    // The panel under it only darkens, which shows nothing on black.
-    OutlineRect(*surface, kMaterialBoxX, kMaterialBoxY, kMaterialBoxSize, kMaterialBoxSize, surface->PackColour(160, 160, 160));
+    // The panel under it only darkens, which shows nothing on the black
+    // around a zoomed-out level: there a frame keeps the box in sight.
+    if (world->zoom > 0)
+        OutlineRect(*surface, kMaterialBoxX, kMaterialBoxY, kMaterialBoxSize, kMaterialBoxSize,
+                    surface->PackColour(160, 160, 160));
     int32_t m = world->material;
     if (levelInfoArt) Blit(*levelInfoArt, 276, 34, m * 30, 0, 29, 20);
     int32_t allowed = world->map && m >= 0 && m < 3 ? world->map->beamLimits[m] : 0;
