@@ -22,6 +22,7 @@
 #include "graphics/Surface.h"
 #include "sim/Structure.h"
 #include "tests/FrontEndRoutes.h"
+#include "tests/PngPicture.h"
 #include "tests/ScratchDirectory.h"
 #include "world/LevelState.h"
 #include "world/World.h"
@@ -75,27 +76,15 @@ std::string TextAt(const std::vector<uint8_t>& b, size_t at, size_t size) {
     return s;
 }
 
-class Picture {
+class Picture : public PngPicture {
 public:
-    explicit Picture(const std::string& path) {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
-        width = (int32_t)image.width;
-        height = (int32_t)image.height;
-        rgb = std::move(pixels);
-    }
-    bool Loaded() const { return width > 0; }
-    bool operator==(const Picture& o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+    explicit Picture(const std::string& path) : PngPicture(path) {}
     // The white pixels of the rectangle: text drawn in white over the scene.
     std::set<std::pair<int32_t, int32_t>> WhiteIn(int32_t x, int32_t y, int32_t w, int32_t h) const {
         std::set<std::pair<int32_t, int32_t>> out;
         for (int32_t j = y; j < y + h && j < height; j++) {
             for (int32_t i = x; i < x + w && i < width; i++) {
-                const uint8_t* p = &rgb[((size_t)j * width + i) * 3];
+                const uint8_t* p = At(i, j);
                 if (p[0] == 255 && p[1] == 255 && p[2] == 255) out.insert({i, j});
             }
         }
@@ -105,15 +94,12 @@ public:
         int32_t n = 0;
         for (int32_t j = y; j < y + h && j < height; j++) {
             for (int32_t i = x; i < x + w && i < width; i++) {
-                const uint8_t* p = &rgb[((size_t)j * width + i) * 3];
+                const uint8_t* p = At(i, j);
                 n += p[0] == r && p[1] == g && p[2] == b;
             }
         }
         return n;
     }
-
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
 };
 
 // The saved-game route run headless in dir, with a frame limit after its exit tap.

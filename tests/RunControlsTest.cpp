@@ -34,6 +34,7 @@
 #include "sim/Structure.h"
 #include "tests/CapturedLog.h"
 #include "tests/ScratchDirectory.h"
+#include "tests/ShellStylus.h"
 #include "ui/HintLabel.h"
 #include "ui/ScreenManager.h"
 #include "ui/Widget.h"
@@ -230,21 +231,9 @@ public:
     void Key(int32_t key, int32_t times = 1) {
         for (int32_t i = 0; i < times; i++) shell->OnKeyDown(key);
     }
-    void Down(Point p) {
-        int32_t x, y;
-        LandscapeToPortraitPoint(p.x, p.y, &x, &y);
-        shell->OnStylusDown(x, y);
-    }
-    void Move(Point p) {
-        int32_t x, y;
-        LandscapeToPortraitPoint(p.x, p.y, &x, &y);
-        shell->OnStylusMove(x, y);
-    }
-    void Up(Point p) {
-        int32_t x, y;
-        LandscapeToPortraitPoint(p.x, p.y, &x, &y);
-        shell->OnStylusUp(x, y);
-    }
+    void Down(Point p) { ShellStylusDown(shell, p); }
+    void Move(Point p) { ShellStylusMove(shell, p); }
+    void Up(Point p) { ShellStylusUp(shell, p); }
     // A quick tap on the strip: down and up between two frames.
     void Tap(Point p) {
         Down(p);

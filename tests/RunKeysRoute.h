@@ -7,36 +7,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/FrontEndRoutes.h"
+#include "tests/PngPicture.h"
 
 namespace runkeys {
 using routes::H;
 using routes::W;
 
-// An RGB picture from a PNG file; empty when it cannot be read.
-struct Picture {
-    explicit Picture(const std::string& path) {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
-        width = (int32_t)image.width;
-        height = (int32_t)image.height;
-        rgb = std::move(pixels);
-    }
-    const uint8_t* At(int32_t x, int32_t y) const { return &rgb[((size_t)y * width + x) * 3]; }
-
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
+using Picture = PngPicture;
 
 // A rectangle of the landscape surface.
 struct Area {

@@ -27,6 +27,7 @@
 #include "screens/ingame/TowerScreen.h"
 #include "sim/Structure.h"
 #include "tests/ScratchDirectory.h"
+#include "tests/ShellStylus.h"
 #include "world/GamePacks.h"
 #include "world/TestRun.h"
 #include "world/World.h"
@@ -63,21 +64,9 @@ public:
     void Frames(int32_t n) {
         for (int32_t i = 0; i < n; i++) shell->OnFrame();
     }
-    void Down(Point p) {
-        int32_t x, y;
-        LandscapeToPortraitPoint(p.x, p.y, &x, &y);
-        shell->OnStylusDown(x, y);
-    }
-    void Move(Point p) {
-        int32_t x, y;
-        LandscapeToPortraitPoint(p.x, p.y, &x, &y);
-        shell->OnStylusMove(x, y);
-    }
-    void Up(Point p) {
-        int32_t x, y;
-        LandscapeToPortraitPoint(p.x, p.y, &x, &y);
-        shell->OnStylusUp(x, y);
-    }
+    void Down(Point p) { ShellStylusDown(shell, p); }
+    void Move(Point p) { ShellStylusMove(shell, p); }
+    void Up(Point p) { ShellStylusUp(shell, p); }
     void Tap(Point p) {
         Down(p);
         Frames(1);
