@@ -37,6 +37,18 @@ bool IsMigrated(const char* name) {
     return EndsWith(name, ".grd") && TextLength(name) > 4;
 }
 
+}  // namespace
+
+bool PlayerFileExists(FileContext* files, const char* name) {
+    char path[kPathSize];
+    if (!PlayerFileName(name, path, kPathSize)) return false;
+    FileReader reader(files);
+    bool present = reader.Open(path, false);
+    reader.Close();
+    return present;
+}
+
+namespace {
 void CopyIfMissing(const char* name, void* dataDirectory) {
     if (!IsMigrated(name)) return;
     char target[kPathSize];

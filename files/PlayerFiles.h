@@ -8,6 +8,9 @@
 // out holds outSize bytes; false (and an empty out) when the name does not fit.
 // With a player directory the result is an absolute game name ("\home\...").
 bool PlayerFileName(const char* name, char* out, int32_t outSize);
+class FileContext;
+// Whether the player has that file (loose, never from the archive).
+bool PlayerFileExists(FileContext* files, const char* name);
 // The same file as a host path, for writers outside the game's file streams.
 bool PlayerFileHostPath(const char* name, char* out, int32_t outSize);
 // For a name PlayerFileName gave inside the player's directory: the bare file

@@ -130,3 +130,7 @@ const int32_t kTextReasonCarDerailed = 9232;
 const int32_t kTextReasonTowerShort = 9233;
 const int32_t kTextReasonTrainCrossed = 9234;
 const int32_t kTextReasonTowerReached = 9235;
+// Progress: the game mode list's continue offer, and the cargo figure's note.
+const int32_t kTextContinueAtLevel = 9270;
+const int32_t kTextStartAtFirstLevel = 9271;
+const int32_t kTextCargoTotal = 9272;

@@ -164,6 +164,12 @@ void GameBase::Update() {
     } else {
         return;
     }
+    EndWorld();
+}
+
+void GameBase::EndWorld() {
+    // What the player built on a level not yet passed waits for their return.
+    if (world) world->SaveDraft();
     delete world;
     world = nullptr;
 }
@@ -302,10 +308,10 @@ GameCore::~GameCore() {
 void GameCore::Init() { LoadEffects(); }
 
 void GameCore::StartWorld(GameMode mode, const char* packName) {
+    // The World in play ends first: its draft is named by its level number.
+    EndWorld();
     delete levelState;
     levelState = new LevelState(this);
-    delete world;
-    world = nullptr;
     // Its construction loads the pack's first level.
     world = new World(this, mode, packName);
 }
@@ -370,8 +376,7 @@ void GameCore::LoadGame(int32_t slot) {
         LogLoadRefused(this, fileName, "does not open");
         return;
     }
-    delete world;
-    world = nullptr;
+    EndWorld();
     if (screens) screens->CloseAll();
     StartWorld(header.mode, header.packName);
     uint8_t skipped[kSavedGameHeaderSize];

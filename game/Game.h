@@ -40,6 +40,8 @@ public:
     // while no screen is stacked.
     virtual bool KeyDown(int32_t key);
     virtual bool Wheel(int32_t steps);
+    // The World in play keeps its draft (World::SaveDraft) and goes.
+    void EndWorld();
     // The picture on the back surface as the next free "ScreenshotNNN.png"
     // among the player's files; false (with a log line) when none was written.
     bool SaveScreenshot();

@@ -117,6 +117,8 @@ bool GameShell::StartLevel(const LevelStart& start) {
 bool GameShell::OnStart() { return true; }
 
 void GameShell::OnDestroy() {
+    // Closing the window in a level keeps what was built there.
+    if (gGame && gGame->world) gGame->world->SaveDraft();
     delete gGame;
     gGame = nullptr;
     if (display) {

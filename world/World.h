@@ -92,6 +92,17 @@ public:
     static void StructureFileName(const char* packName, int32_t levelIndex, char* out);
     bool SaveStructureFile();
     bool LoadStructureFile();
+    // The level in play is passed: its structure file is written and the
+    // player's progress records the pass, at once.
+    bool RecordPass();
+    // The construction of a level not passed yet, kept when the player
+    // leaves it or tests it ("Bridge4.draft" beside "Bridge4.grd"), so it
+    // is there when the player comes back. Nothing for a passed level,
+    // whose structure file is what the level list opens.
+    static void DraftFileName(const char* packName, int32_t levelIndex, char* out);
+    bool SaveDraft();
+    bool LoadDraft();
+    // The level with its structure file, or failing that its draft.
     void GoToLevel(int32_t index);
     void NextLevel();
     void WriteSavedBody(FileWriter& writer);

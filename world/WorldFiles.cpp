@@ -8,6 +8,7 @@
 #include "files/Text.h"
 #include "sim/Structure.h"
 #include "world/LevelState.h"
+#include "world/Progress.h"
 #include "world/WorldContext.h"
 
 namespace {
@@ -60,10 +61,47 @@ bool World::LoadStructureFile() {
     return loaded;
 }
 
+bool World::RecordPass() {
+    bool saved = SaveStructureFile();
+    return RecordPassedLevel(application, packName, LevelIndex(application)) && saved;
+}
+
+void World::DraftFileName(const char* packName, int32_t levelIndex, char* out) {
+    StructureFileName(packName, levelIndex, out);
+    ReplaceFirst(out, ".grd", ".draft");
+}
+
+bool World::SaveDraft() {
+    if (!structure || !map || packFinished) return false;
+    const int32_t level = LevelIndex(application);
+    if (StructureFileExists(application, packName, level)) return false;
+    char fileName[256];
+    char name[256];
+    DraftFileName(packName, level, fileName);
+    // Nothing built and no draft to clear: no file.
+    if (structure->beamCount == 0 && !PlayerFileExists(application, fileName)) return false;
+    FileWriter writer(application);
+    if (!PlayerFileName(fileName, name, sizeof name) || !writer.Open(name, false)) return false;
+    structure->Write(writer);
+    return writer.Close();
+}
+
+bool World::LoadDraft() {
+    if (!structure) return false;
+    char fileName[256];
+    char name[256];
+    DraftFileName(packName, LevelIndex(application), fileName);
+    FileReader reader(application);
+    bool loaded = PlayerFileName(fileName, name, sizeof name) && reader.Open(name, false) && structure->Read(reader);
+    reader.Close();
+    if (!loaded) KeepAnchorsOnly(structure);
+    return loaded;
+}
+
 void World::GoToLevel(int32_t index) {
     if (application && application->Level()) application->Level()->levelIndex = index;
     LoadLevel();
-    LoadStructureFile();
+    if (!LoadStructureFile()) LoadDraft();
 }
 
 void World::NextLevel() {

@@ -2,6 +2,7 @@
 // kind of game with its level pack, and a button back to the title.
 #include "screens/frontend/GameModeScreen.h"
 
+#include "files/PlayerFiles.h"
 #include "files/TextIds.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
@@ -15,6 +16,8 @@
 #include "ui/TextButton.h"
 #include "ui/TextLabel.h"
 #include "world/GamePacks.h"
+#include "world/Progress.h"
+#include "world/World.h"
 
 namespace {
 const int32_t kLargeOutlinedFont = 2;
@@ -26,7 +29,7 @@ const int32_t kCentredHorizontally = 3;
 int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 }  // namespace
 
-GameModeScreen::GameModeScreen(ScreenContext* game) : Screen(game), context(game) {
+GameModeScreen::GameModeScreen(ScreenContext* game) : MenuScreen(game) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     const int32_t W = surface ? surface->width : 0;
     const int32_t H = surface ? surface->height : 0;
@@ -76,8 +79,36 @@ void GameModeScreen::DrawItem(int32_t index, int32_t x, int32_t y) {
 
 void GameModeScreen::ItemChosen(int32_t index) {
     // Below the last row the list reports an index past it: nothing is chosen.
-    if (index < 0 || index >= kRows) return;
+    if (index < 0 || index >= kRows || offeredRow >= 0) return;
+    const Progress progress = CurrentProgress(context, nullptr);
+    const int32_t furthest = progress.packs[index].furthest;
+    if (furthest > 0 || HasDraft(index, 0)) {
+        ContinueOffer* offer =
+            new ContinueOffer(context, this, kGamePacks[index].caption, furthest > 0 ? furthest : 0);
+        if (offer) {
+            offeredRow = index;
+            AddChild(offer);
+            return;
+        }
+    }
+    startLevel = -1;
     choice = index + kFirstRowChoice;
+}
+
+bool GameModeScreen::HasDraft(int32_t row, int32_t level) const {
+    char draftName[256];
+    World::DraftFileName(kGamePacks[row].packName, level, draftName);
+    return PlayerFileExists(context, draftName);
+}
+
+void GameModeScreen::OfferAnswered(ContinueOffer* offer, Answer answer) {
+    const int32_t row = offeredRow;
+    const int32_t level = offer->level;
+    offeredRow = -1;
+    offer->Close();
+    if (answer == kTakenBack || row < 0) return;
+    startLevel = answer == kContinue ? level : -1;
+    choice = row + kFirstRowChoice;
 }
 
 void GameModeScreen::Update() {
@@ -102,7 +133,13 @@ void GameModeScreen::HasFadedOut() {
         if (screens) screens->Push(new TitleScreen(game));
     } else if (chosen >= kFirstRowChoice && chosen < kFirstRowChoice + kRows) {
         const GamePack& pack = kGamePacks[chosen - kFirstRowChoice];
+        const int32_t level = startLevel;
         Close();
-        if (game) game->StartWorld(pack.mode, pack.packName);
+        if (!game) return;
+        game->StartWorld(pack.mode, pack.packName);
+        // Continuing: that level with its structure file or draft, as the
+        // level list opens a level.
+        World* world = game->CurrentWorld();
+        if (level >= 0 && world) world->GoToLevel(level);
     }
 }

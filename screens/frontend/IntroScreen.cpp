@@ -32,7 +32,7 @@ void DrawPicture(const Bitmap* picture, int32_t m, int32_t cx, int32_t cy, int32
 }  // namespace
 
 IntroScreen::IntroScreen(ScreenContext* game, bool picturesEnabled)
-    : Screen(game), context(game), picturesEnabled(picturesEnabled ? 1 : 0) {
+    : MenuScreen(game), picturesEnabled(picturesEnabled ? 1 : 0) {
     Random random;
     int32_t first = random.Range(0, 4);   // 0 to 3: Pic4 never opens the row
     if (picturesEnabled) {

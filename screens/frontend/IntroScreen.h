@@ -3,13 +3,13 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class Bitmap;
 class ScreenContext;
 class Widget;
 
-class IntroScreen : public Screen {
+class IntroScreen : public MenuScreen {
 public:
     static const int32_t kPictureCount = 3;
 
@@ -25,7 +25,6 @@ public:
     // The language selection on a first start, else the title screen.
     void HasFadedOut() override;
 
-    ScreenContext* context;
     Bitmap* pictures[kPictureCount] = {};   // owned
     Bitmap* title = nullptr;                // owned
     Bitmap* backdrop = nullptr;             // owned

@@ -21,7 +21,7 @@ const int32_t kLargeFont = 0;
 }
 
 LanguageScreen::LanguageScreen(ScreenContext* game, bool fromMenu)
-    : Screen(game), context(game), fromMenu(fromMenu ? 1 : 0) {
+    : MenuScreen(game), fromMenu(fromMenu ? 1 : 0) {
     // A language is offered when its file opens, loose or inside the archive.
     for (int32_t index = 0; index < kMaxLanguages; index++) {
         char name[256];

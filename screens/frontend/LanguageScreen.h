@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "ui/ListSource.h"
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class Bitmap;
 class ListBox;
 class ScreenContext;
 class Widget;
 
-class LanguageScreen : public Screen, public ListSource {
+class LanguageScreen : public MenuScreen, public ListSource {
 public:
     static const int32_t kMaxLanguages = 8;
 
@@ -28,7 +28,6 @@ public:
     // Taps beside the list change nothing: the screen stays until a row is picked.
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
 
-    ScreenContext* context;
     uint8_t fromMenu = 0;
     Bitmap* background = nullptr;   // owned
     int32_t languageCount = 0;

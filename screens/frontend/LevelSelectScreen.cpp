@@ -8,6 +8,7 @@
 #include "files/TextIds.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Font.h"
+#include "graphics/Line.h"
 #include "graphics/Surface.h"
 #include "screens/ScreenContext.h"
 #include "ui/ImageWidget.h"
@@ -19,11 +20,29 @@
 
 namespace {
 const int32_t kLargeOutlinedFont = 2;
+
+// A green tick 11 x 9 pixels from (x, y), outlined in black like the font.
+void DrawTick(Surface& surface, int32_t x, int32_t y) {
+    const uint16_t black = surface.namedColours[kBlack];
+    const uint16_t green = surface.PackColour(64, 224, 64);
+    for (int32_t pass = 0; pass < 2; pass++) {
+        const uint16_t colour = pass == 0 ? black : green;
+        const int32_t w = pass == 0 ? 1 : 0;
+        for (int32_t dy = -w; dy <= w; dy++) {
+            for (int32_t dx = -w; dx <= w; dx++) {
+                DrawLine(surface, x + dx, y + 5 + dy, x + 3 + dx, y + 8 + dy, colour);
+                DrawLine(surface, x + 3 + dx, y + 8 + dy, x + 10 + dx, y + 1 + dy, colour);
+                DrawLine(surface, x + dx, y + 4 + dy, x + 3 + dx, y + 7 + dy, colour);
+                DrawLine(surface, x + 3 + dx, y + 7 + dy, x + 10 + dx, y + dy, colour);
+            }
+        }
+    }
+}
 const int32_t kCentredAcross = 3;
 const int32_t kBackId = 1;
 }  // namespace
 
-LevelSelectScreen::LevelSelectScreen(ScreenContext* game) : Screen(game), context(game) {
+LevelSelectScreen::LevelSelectScreen(ScreenContext* game) : MenuScreen(game) {
     selected = -1;
     background = LoadMenuBackground();
     Surface* surface = game ? game->BackSurface() : nullptr;
@@ -40,7 +59,12 @@ LevelSelectScreen::LevelSelectScreen(ScreenContext* game) : Screen(game), contex
     if (list) AddChild(list);
 
     count = 0;
-    for (const GamePack& pack : kGamePacks) AddPresentLevels(pack);
+    // Without a record (older builds, or a damaged one) the structure files
+    // alone say which levels are listed.
+    bool recorded = false;
+    Progress progress;
+    if (game) recorded = ReadProgress(game, &progress);
+    for (int32_t p = 0; p < kGamePackCount; p++) AddPresentLevels(kGamePacks[p], recorded ? &progress.packs[p] : nullptr);
 
     if (list) {
         list->rowHeight = (font ? font->cellHeight : 0) + 4;
@@ -53,7 +77,7 @@ LevelSelectScreen::~LevelSelectScreen() {
     background = nullptr;
 }
 
-void LevelSelectScreen::AddPresentLevels(const GamePack& pack) {
+void LevelSelectScreen::AddPresentLevels(const GamePack& pack, const PackProgress* reached) {
     for (int32_t i = 0; i < kLevelsPerPack && count < kMaxEntries; i++) {
         // Written in the next free place; kept only when its file opens, so a
         // missing level leaves no gap.
@@ -69,14 +93,18 @@ void LevelSelectScreen::AddPresentLevels(const GamePack& pack) {
         FileReader reader(context);
         bool present = reader.Open(entry.levelFileName, true);
         reader.Close();
-        if (present) count++;
+        entry.passed = present || (reached && (reached->passed >> i) & 1) ? 1 : 0;
+        if (present || (reached && i <= reached->furthest)) count++;
     }
 }
 
 void LevelSelectScreen::DrawItem(int32_t index, int32_t x, int32_t y) {
     if (index < 0 || index >= count) return;
     Font* font = game ? game->FontAt(kLargeOutlinedFont) : nullptr;
-    if (font) DrawText(*font, entries[index].name, x + 4, y + 2);
+    if (!font) return;
+    DrawText(*font, entries[index].name, x + 4, y + 2);
+    Surface* surface = game->BackSurface();
+    if (entries[index].passed && surface) DrawTick(*surface, x + 4 + TextWidth(*font, entries[index].name) + 8, y + 4);
 }
 
 void LevelSelectScreen::ItemChosen(int32_t index) {

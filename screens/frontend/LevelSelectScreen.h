@@ -1,20 +1,23 @@
 // The level selection: every level of the three packs whose structure file
-// exists, by name, in a scrolling list; a chosen line starts that level.
+// exists (passed), and with the player's progress record every level up to
+// the furthest reached in each pack, by name, in a scrolling list, passed
+// ones ticked; a chosen line starts that level.
 #pragma once
 #include <cstdint>
 
 #include "ui/ListSource.h"
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 #include "world/GamePacks.h"
+#include "world/Progress.h"
 
 class Bitmap;
 class ListBox;
 class ScreenContext;
 
-class LevelSelectScreen : public Screen, public ListSource {
+class LevelSelectScreen : public MenuScreen, public ListSource {
 public:
     static const int32_t kMaxEntries = 100;
-    static const int32_t kLevelsPerPack = 20;
+    static const int32_t kLevelsPerPack = ::kLevelsPerPack;
 
     struct LevelEntry {
         char name[200];
@@ -22,6 +25,7 @@ public:
         char packName[20];
         GameMode mode;
         int32_t index;   // within the pack, from 0
+        uint8_t passed;
     };
 
     explicit LevelSelectScreen(ScreenContext* game);
@@ -39,7 +43,6 @@ public:
     void DrawItem(int32_t index, int32_t x, int32_t y) override;
     void ItemChosen(int32_t index) override;
 
-    ScreenContext* context;
     Bitmap* background = nullptr;   // owned
     ListBox* list = nullptr;        // owned as a child
     LevelEntry entries[kMaxEntries] = {};
@@ -48,6 +51,6 @@ public:
 
 private:
     // Adds a line for each level of the pack whose structure file opens,
-    // loose or from the archive.
-    void AddPresentLevels(const GamePack& pack);
+    // loose or from the archive, or that the record says was reached.
+    void AddPresentLevels(const GamePack& pack, const PackProgress* reached);
 };

@@ -60,7 +60,7 @@ bool OnSomeKey(char c) {
 }  // namespace
 
 NameEntryScreen::NameEntryScreen(ScreenContext* game, int32_t x, int32_t y, char* text, int32_t limit)
-    : Screen(game), context(game), text(text), limit(limit) {
+    : MenuScreen(game), text(text), limit(limit) {
     originX = x > kMaxX ? kMaxX : x;
     originY = y > kMaxY ? kMaxY : y;
     Surface* surface = game ? game->BackSurface() : nullptr;

@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class ScreenContext;
 
-class NameEntryScreen : public Screen {
+class NameEntryScreen : public MenuScreen {
 public:
     // The text belongs to the opener and must hold limit + 1 bytes. The
     // keyboard sits at (x, y), moved left and up to stay on the surface.
@@ -25,7 +25,6 @@ public:
     // deletes, Enter and Escape close; the limit holds as for taps.
     bool KeyDown(int32_t key) override;
 
-    ScreenContext* context;
     char* text = nullptr;   // not owned
     int32_t limit = 0;
     // Raised by every stylus-up, lowered by every key or command: it reaches

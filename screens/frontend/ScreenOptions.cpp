@@ -28,7 +28,7 @@ const int32_t kUpsideDownId = 8;
 const int32_t kCentred = 3;
 }  // namespace
 
-ScreenOptions::ScreenOptions(ScreenContext* game) : Screen(game), context(game) {
+ScreenOptions::ScreenOptions(ScreenContext* game) : MenuScreen(game) {
     background = LoadMenuBackground();
     Font* font = game ? game->FontAt(kLargeOutlinedFont) : nullptr;
 

@@ -2,13 +2,13 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class Bitmap;
 class ScreenContext;
 class Widget;
 
-class ScreenOptions : public Screen {
+class ScreenOptions : public MenuScreen {
 public:
     explicit ScreenOptions(ScreenContext* game);
     ~ScreenOptions() override;
@@ -18,7 +18,6 @@ public:
     bool OnBackKey() override;
     void HasFadedOut() override;
 
-    ScreenContext* context;
     int32_t choice = 0;
     Bitmap* background = nullptr;   // owned
 };

@@ -36,7 +36,7 @@ void CopyClipped(char* out, const char* text, int32_t size) {
 }
 }  // namespace
 
-SlotsScreen::SlotsScreen(ScreenContext* game, bool saveMode) : Screen(game), context(game), saveMode(saveMode ? 1 : 0) {
+SlotsScreen::SlotsScreen(ScreenContext* game, bool saveMode) : MenuScreen(game), saveMode(saveMode ? 1 : 0) {
     background = LoadMenuBackground();
     Options* options = game ? game->Settings() : nullptr;
     CopyClipped(description, options ? options->saveDescription : "", kTextSize);

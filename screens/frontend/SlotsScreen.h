@@ -3,12 +3,12 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class Bitmap;
 class ScreenContext;
 
-class SlotsScreen : public Screen {
+class SlotsScreen : public MenuScreen {
 public:
     static const int32_t kSlots = 4;
     static const int32_t kTextSize = 20;   // 19 characters and the NUL
@@ -24,7 +24,6 @@ public:
     // screen has closed.
     void HasFadedOut() override;
 
-    ScreenContext* context;
     char slotTexts[kSlots][kTextSize] = {};
     // Edited in place by the keyboard, which the description label follows.
     char description[kTextSize] = {};

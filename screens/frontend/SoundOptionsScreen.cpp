@@ -43,7 +43,7 @@ bool StepVolume(int32_t& volume, int32_t step) {
 }
 }  // namespace
 
-SoundOptionsScreen::SoundOptionsScreen(ScreenContext* game) : Screen(game), context(game) {
+SoundOptionsScreen::SoundOptionsScreen(ScreenContext* game) : MenuScreen(game) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     background = new Bitmap(surface);
     if (background) background->LoadFromFile(game, "FrontEnd\\MenuBackground.tga");

@@ -2,13 +2,13 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class Bitmap;
 class ScreenContext;
 class Widget;
 
-class SoundOptionsScreen : public Screen {
+class SoundOptionsScreen : public MenuScreen {
 public:
     explicit SoundOptionsScreen(ScreenContext* game);
     ~SoundOptionsScreen() override;
@@ -18,7 +18,6 @@ public:
     bool OnBackKey() override;
     void HasFadedOut() override;
 
-    ScreenContext* context;
     int32_t command = 0;            // 5 once the player has left
     Bitmap* background = nullptr;   // owned
     Bitmap* upArrow = nullptr;      // owned

@@ -20,7 +20,7 @@ const int32_t kExitId = 5;
 const int32_t kButtonWidth = 100;
 }  // namespace
 
-TitleScreen::TitleScreen(ScreenContext* game) : Screen(game), context(game) {
+TitleScreen::TitleScreen(ScreenContext* game) : MenuScreen(game) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     const int32_t W = surface ? surface->width : 0;
     const int32_t H = surface ? surface->height : 0;

@@ -2,13 +2,13 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class Bitmap;
 class ScreenContext;
 class Widget;
 
-class TitleScreen : public Screen {
+class TitleScreen : public MenuScreen {
 public:
     explicit TitleScreen(ScreenContext* game);
     ~TitleScreen() override;
@@ -16,7 +16,6 @@ public:
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
     void HasFadedOut() override;
 
-    ScreenContext* context;
     Bitmap* picture = nullptr;   // owned
     int32_t choice = 0;
 };

@@ -1,5 +1,5 @@
-// The in-game screen of the train modes: the pause menu, the briefing, and
-// the result panel that opens when the train has crossed or has failed.
+// The in-game screen of the train modes: the result panel opens when the
+// train has crossed or some time after it has failed, and counts the cargo.
 #pragma once
 #include <cstdint>
 
@@ -10,25 +10,17 @@ public:
     BridgeScreen(ScreenContext* game, World* world);
     ~BridgeScreen() override;
 
-    void Refresh() override;
-    // Scroll arrows, widgets and children, then the material box while building.
-    void Draw() override;
-    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
     // Once per frame from the World's drawing: opens the result panel at once
     // on a crossing, 61 updates after a failure is first seen, and closes it
     // when a reset clears both.
     void Update() override;
-    void LevelStarted() override;
     // Top bar, then the first of: pause menu, briefing, result panel.
     void Rebuild() override;
 
-    int32_t updateCount = 0;
-    uint8_t briefingShown = 0;
-    uint8_t resultShown = 0;
     uint8_t failSeen = 0;
     int32_t failTime = 0;
 
-private:
-    bool TrainHasPassed() const;
-    bool TrainHasFailed() const;
+protected:
+    // The cargo lost, under the three load rows.
+    void AddResultRows() override;
 };

@@ -15,6 +15,7 @@
 #include "graphics/TextBoxes.h"
 #include "platform/Keys.h"
 #include "screens/ScreenContext.h"
+#include "screens/frontend/SlotsScreen.h"
 #include "screens/ingame/MessageBox.h"
 #include "screens/ingame/RunStrip.h"
 #include "sim/Structure.h"
@@ -29,6 +30,7 @@
 #include "world/Map.h"
 #include "world/RunExplanation.h"
 #include "world/RunWatch.h"
+#include "world/TestRun.h"
 #include "world/UndoHistory.h"
 #include "world/World.h"
 
@@ -37,12 +39,13 @@ const int32_t kLargeFont = 0;
 const int32_t kSmallFont = 1;
 const int32_t kSmallOutlinedFont = 3;
 
-const int32_t kTestId = 1;
-const int32_t kStopId = 2;
-const int32_t kMenuId = 3;
-const int32_t kQuitId = 4;
-const int32_t kResumeId = 5;
-const int32_t kPhotographId = 9;
+const int32_t kTestId = InGameScreen::kStartTest;
+const int32_t kStopId = InGameScreen::kStopTest;
+const int32_t kMenuId = InGameScreen::kMenu;
+const int32_t kQuitId = InGameScreen::kQuit;
+const int32_t kResumeId = InGameScreen::kResume;
+const int32_t kPhotographId = InGameScreen::kPhotograph;
+const int32_t kApplause = 4;
 
 // The reason lines under the figures, centred on the title's x, within the
 // panel's 160 pixels less 4 on each side.
@@ -51,6 +54,7 @@ const int32_t kReasonTop = 124;
 const int32_t kReasonLineStep = 14;
 const int32_t kReasonWidth = 152;
 const int32_t kUnitGap = 2;   // pixels between a figure and its unit
+const int32_t kNoteGap = 4;   // and between a figure and a note after it
 const int32_t kEnglish = 0;   // the language index that writes a decimal point
 
 const int32_t kBuild = 0;
@@ -61,7 +65,8 @@ const int32_t kDelete = 2;
 int32_t ToolRow(const World* world, int32_t tool) { return world && world->tool == tool ? 46 : 16; }
 }  // namespace
 
-InGameScreen::InGameScreen(ScreenContext* game, World* world) : WorldScreen(game), runStrip(world), world(world) {
+InGameScreen::InGameScreen(ScreenContext* game, World* world, const InGameIds& ids)
+    : WorldScreen(game), ids(ids), runStrip(world), world(world), context(game) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     levelInfoArt = new Bitmap(surface);
     if (levelInfoArt) levelInfoArt->LoadFromFile(game, "HUD\\LevelInfo.tga");
@@ -77,10 +82,81 @@ InGameScreen::~InGameScreen() {
     hudIcons = nullptr;
 }
 
-ScreenContext* InGameScreen::Context() const { return static_cast<ScreenContext*>(game); }
+bool InGameScreen::RunPassed() const { return world && world->run && world->run->Judge().state == RunState::kPassed; }
+
+bool InGameScreen::RunFailed() const { return world && world->run && world->run->Judge().state == RunState::kFailed; }
+
+void InGameScreen::ApplaudOnce() {
+    if (context && world && world->watch && world->watch->FirstShowingOfVerdict()) context->PlayEffect(kApplause);
+}
+
+void InGameScreen::Draw() {
+    DrawScrollArrows();
+    Screen::Draw();
+    DrawRunStrip();
+    if (world && !world->IsSimulating()) DrawMaterialBox();
+}
+
+void InGameScreen::Update() {
+    updateCount = WrapAdd(updateCount, 1);
+    if (RunPassed() && !passRecorded) {
+        passRecorded = 1;
+        world->RecordPass();
+    }
+}
 
 void InGameScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
     if (!world) return;
+    if (id == ids.load || id == ids.save) {
+        manager->Push(new SlotsScreen(context, id == ids.save));
+        menuShown = 0;
+        Rebuild();
+        return;
+    }
+    if (id == ids.nextLevel) {
+        // A successful load starts the next level's briefing through LevelStarted.
+        world->NextLevel();
+        return;
+    }
+    switch (id) {
+    case kStartTest:
+        // A run passed before has its record; this one is recorded anew.
+        passRecorded = 0;
+        world->SaveDraft();
+        world->StartTest();
+        Rebuild();
+        return;
+    case kStopTest:
+        world->OnResetSimulation();
+        Rebuild();
+        return;
+    case kMenu:
+        menuShown = !menuShown;
+        Rebuild();
+        return;
+    case kQuit:
+        world->leaveRequest = 1;
+        return;
+    case kResume:
+        menuShown = 0;
+        Rebuild();
+        return;
+    case kPhotograph:
+        if (world->map) world->map->TakePhotograph();
+        return;
+    case kStartPlaying:
+        briefingShown = 0;
+        Rebuild();
+        ShowFirstHints();
+        return;
+    case kNextBriefingPage:
+        NextBriefingPage();
+        return;
+    default:
+        break;
+    }
+    // The structure stays as it is while the pause menu is open.
+    if (menuShown && id != kZoomIn && id != kZoomOut) return;
     HintLabel* hint = manager ? manager->Hint() : nullptr;
     int32_t hintText = 0;
     bool rebuild = false;
@@ -183,6 +259,8 @@ bool InGameScreen::Wheel(int32_t steps) {
 void InGameScreen::LevelStarted() {
     briefingPage = 0;
     briefingMissLogged = 0;
+    briefingShown = 1;
+    Rebuild();
 }
 
 void InGameScreen::Rebuild() {}
@@ -208,16 +286,16 @@ void InGameScreen::BuildTopBar() {
     AddWidget(new ImageWidget(kZoomOut, hudIcons, 38, 2, 64, 0, 16, 16));
 }
 
-void InGameScreen::BuildPauseMenu(int32_t loadId, int32_t saveId, int32_t photographText) {
+void InGameScreen::BuildPauseMenu() {
     if (manager && manager->Hint()) manager->Hint()->EndFirstTime();
     Surface* surface = game ? game->BackSurface() : nullptr;
     int32_t w = surface ? surface->width : 0;
     Font* large = game ? game->FontAt(kLargeFont) : nullptr;
     AddWidget(new Panel(0, (w >> 1) - 80, 40, 160, 160, true));
     AddWidget(new TextLabel(game, 0, large, 255, 255, 0, kTextPaused, w >> 1, 46, 3));
-    AddWidget(new TextLabel(game, loadId, large, 255, 255, 255, kTextLoad, w >> 1, 80, 3));
-    AddWidget(new TextLabel(game, saveId, large, 255, 255, 255, kTextSave, w >> 1, 100, 3));
-    AddWidget(new TextLabel(game, kPhotographId, large, 255, 255, 255, photographText, w >> 1, 120, 3));
+    AddWidget(new TextLabel(game, ids.load, large, 255, 255, 255, kTextLoad, w >> 1, 80, 3));
+    AddWidget(new TextLabel(game, ids.save, large, 255, 255, 255, kTextSave, w >> 1, 100, 3));
+    AddWidget(new TextLabel(game, kPhotographId, large, 255, 255, 255, ids.photographText, w >> 1, 120, 3));
     AddWidget(new TextLabel(game, kQuitId, large, 255, 255, 255, kTextQuitLevel, w >> 1, 140, 3));
     AddWidget(new TextLabel(game, kResumeId, large, 255, 255, 255, kTextResume, w >> 1, 160, 3));
 }
@@ -237,12 +315,24 @@ void InGameScreen::BuildResultPanel(bool passed, int32_t nextLevelId) {
     loadFigures[2] = AddResultRow(kTextBestAverage, structure ? structure->bestAverage : 0, 88);
 }
 
+void InGameScreen::BuildResult(bool passed) {
+    BuildResultPanel(passed, ids.nextLevel);
+    AddResultRows();
+    AddResultNotes();
+}
+
 NumberLabel* InGameScreen::AddResultRow(int32_t textId, int32_t value, int32_t y) {
     Font* small = game ? game->FontAt(kSmallFont) : nullptr;
     AddWidget(new TextLabel(game, 0, small, 255, 255, 255, textId, 124, y, 2));
     NumberLabel* number = new NumberLabel(0, small, 255, 255, 255, value, 128, y);
     AddWidget(number);
     return number;
+}
+
+void InGameScreen::AddResultNote(int32_t textId, const NumberLabel* figure) {
+    Font* small = game ? game->FontAt(kSmallFont) : nullptr;
+    const int32_t x = figure->x + figure->width + kNoteGap;
+    AddWidget(new TextLabel(game, 0, small, 192, 192, 192, textId, x, figure->y, 1));
 }
 
 void InGameScreen::AddResultNotes() {
@@ -257,7 +347,7 @@ void InGameScreen::AddResultNotes() {
     reasonLineCount = 0;
     const RunExplanation explanation = world ? ExplainRun(*world) : RunExplanation{0, 0, 0, 0};
     if (explanation.textId == 0 || !small || !game) return;
-    Options* options = Context() ? Context()->Settings() : nullptr;
+    Options* options = context ? context->Settings() : nullptr;
     const char decimalMark = !options || options->language == kEnglish ? '.' : ',';
     char text[1024 + 32];
     FormatExplanation(text, (int32_t)sizeof text, game->Text(explanation.textId), explanation, decimalMark);
@@ -292,7 +382,7 @@ void InGameScreen::BuildBriefing() {
     CopyText(text, game ? game->Text(world && world->mode == kModeTower ? kTextTowerBriefingTitle : kTextBriefingTitle)
                         : "<MISSING>");
     char number[16];
-    LevelState* level = Context() ? Context()->Level() : nullptr;
+    LevelState* level = context ? context->Level() : nullptr;
     FormatDecimal(number, (level ? level->levelIndex : 0) + 1);
     ReplaceFirst(text, "%i", number);
     int32_t n = 0;
@@ -321,7 +411,7 @@ const char* InGameScreen::BriefingText() {
     Map* map = world ? world->map : nullptr;
     if (!map) return "";
     if (map->briefingText == 0) return map->description;
-    TextTable* texts = Context() ? Context()->Texts() : nullptr;
+    TextTable* texts = context ? context->Texts() : nullptr;
     const char* text = texts ? texts->Lookup(map->briefingText) : nullptr;
     if (text) return text;
     if (!briefingMissLogged && game) {

@@ -1,6 +1,8 @@
 // The in-game display shared by the bridge and tower screens: the top bar with
 // the menu, zoom and test buttons, the tool bar and material box, the scroll
-// arrows, the level briefing and the tool hints.
+// arrows, the level briefing, the tool hints, the pause menu and result panel
+// and the commands of all of them. The derived screens add when the result
+// panel opens and what they draw of their own.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +14,15 @@ class Bitmap;
 class NumberLabel;
 class World;
 class ScreenContext;
+
+// The ids one kind of screen gives its pause menu's and result panel's
+// items (the two kinds number them differently), and the photograph's text.
+struct InGameIds {
+    int32_t nextLevel;
+    int32_t load;
+    int32_t save;
+    int32_t photographText;
+};
 
 class InGameScreen : public WorldScreen {
 public:
@@ -26,11 +37,31 @@ public:
     static const int32_t kMaterialBox = 1007;
     static const int32_t kUndo = 1008;
 
-    InGameScreen(ScreenContext* game, World* world);
+    // The test, stop, menu, quit and resume buttons and the photograph item
+    // have the same ids on both kinds of screen.
+    static const int32_t kStartTest = 1;
+    static const int32_t kStopTest = 2;
+    static const int32_t kMenu = 3;
+    static const int32_t kQuit = 4;
+    static const int32_t kResume = 5;
+    static const int32_t kPhotograph = 9;
+
+    InGameScreen(ScreenContext* game, World* world, const InGameIds& ids);
     ~InGameScreen() override;
 
-    // The tool, zoom, material and undo commands (1002 to 1008).
+    void Refresh() override { Rebuild(); }
+    // Scroll arrows, widgets and children, the run strip, then the material
+    // box while building.
+    void Draw() override;
+    // The commands of the bars, the pause menu, the briefing and the result
+    // panel. While the pause menu is open the tools, the material box and
+    // undo do nothing: the structure stays as it was until the menu closes.
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
+    // Counts the update, and records a passed run's level as passed (its
+    // structure file and the player's progress) the first time the run's
+    // verdict is seen passed, whatever the player does next. The derived
+    // screens call it first.
+    void Update() override;
     // Escape as the menu button, Ctrl+Z as the undo button: each only while
     // its button is there. While a test runs (and no menu is open): space
     // pauses, '.' and ',' step a tick while paused, '1' to '4' play at x1,
@@ -43,8 +74,7 @@ public:
     bool StylusDown(int32_t x, int32_t y) override;
     void StylusMove(int32_t x, int32_t y) override;
     void StylusUp() override;
-    // A new level opens on the briefing's first page. The derived screens
-    // call it before they show the briefing.
+    // A new level opens on the briefing's first page.
     void LevelStarted() override;
     // Deletes every widget and child screen and builds them anew for the
     // current state.
@@ -92,7 +122,12 @@ public:
     // The run strip's top while it shows.
     int32_t LabelFloor() const override { return runStrip.Shown() ? RunStrip::kTop : 0; }
 
+    const InGameIds ids;
     uint8_t menuShown = 0;
+    uint8_t briefingShown = 0;
+    uint8_t resultShown = 0;
+    uint8_t passRecorded = 0;         // this run's pass is in the player's files
+    int32_t updateCount = 0;
     uint8_t timelineHeld = 0;         // a stroke holds the run's timeline
     RunStrip runStrip;                // the run controls while a test runs
     Bitmap* levelInfoArt = nullptr;   // "HUD\LevelInfo.tga", owned
@@ -110,20 +145,29 @@ public:
 protected:
     // The run keys; false when no run is watched or the key is none of them.
     bool RunKey(int32_t key);
-    // The Game as the World's layer sees it (the screen is always built from one).
-    ScreenContext* Context() const;
+    // The run's verdict now; undecided while no test runs.
+    bool RunPassed() const;
+    bool RunFailed() const;
+    // The applause, once per run: not again when the run is watched past its
+    // verdict again.
+    void ApplaudOnce();
+    // The result panel: BuildResultPanel, the rows a screen adds
+    // (AddResultRows), then AddResultNotes.
+    void BuildResult(bool passed);
+    virtual void AddResultRows() {}
     // The top bar both derived screens open their Rebuild with: the tool bar
     // and test button while building, the stop button while testing, then
     // the menu and zoom buttons.
     void BuildTopBar();
-    // The pause menu; the two screens give the load and save items different
-    // ids and the photograph item different texts.
-    void BuildPauseMenu(int32_t loadId, int32_t saveId, int32_t photographText);
+    // The pause menu, with this kind of screen's ids and photograph text.
+    void BuildPauseMenu();
     // The result panel with its title, the next-level label after a pass,
     // and the three stress rows; the bridge screen adds a fourth row.
     void BuildResultPanel(bool passed, int32_t nextLevelId);
     // A small white caption right-aligned at (124, y) and its value from (128, y).
     NumberLabel* AddResultRow(int32_t textId, int32_t value, int32_t y);
+    // A grey note in the small font after a row's figure.
+    void AddResultNote(int32_t textId, const NumberLabel* figure);
     // Added after the designed panel (and the bridge's cargo row): "%" after
     // each of the three load figures, and the reason the run ended as it did
     // (RunExplanation) in at most two lines of the small font, centred under
@@ -131,6 +175,8 @@ protected:
     void AddResultNotes();
     // Every widget and child screen goes.
     void ClearAll();
+
+    ScreenContext* const context;     // the Game, which built this screen
 
 private:
     NumberLabel* loadFigures[3] = {};   // the panel's three load figures until AddResultNotes

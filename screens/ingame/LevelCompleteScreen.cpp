@@ -21,7 +21,7 @@ const int32_t kTitleId = 1;
 const int32_t kCentred = 4;
 }  // namespace
 
-LevelCompleteScreen::LevelCompleteScreen(ScreenContext* game) : Screen(game), context(game) {
+LevelCompleteScreen::LevelCompleteScreen(ScreenContext* game) : MenuScreen(game) {
     Surface* surface = game ? game->BackSurface() : nullptr;
     const int32_t W = surface ? surface->width : 0;
     const int32_t H = surface ? surface->height : 0;

@@ -10,28 +10,18 @@
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
 #include "screens/ScreenContext.h"
-#include "screens/frontend/SlotsScreen.h"
 #include "sim/Structure.h"
-#include "ui/ScreenManager.h"
 #include "world/Map.h"
 #include "world/RunWatch.h"
 #include "world/TestRun.h"
 #include "world/World.h"
 
 namespace {
-const int32_t kStartTest = 1;
-const int32_t kStopTest = 2;
-const int32_t kMenu = 3;
-const int32_t kQuit = 4;
-const int32_t kResume = 5;
-const int32_t kNextLevel = 6;
-const int32_t kSave = 7;
-const int32_t kLoad = 8;
-const int32_t kPhotograph = 9;
+// The designed ids of the tower screen's own items.
+const InGameIds kTowerIds = {6, 8, 7, kTextTowerPhotograph};   // next level, load, save
 
 const int32_t kLargeOutlinedFont = 2;
 const int32_t kSmallOutlinedFont = 3;
-const int32_t kApplause = 4;
 const int32_t kResultRefreshMask = 31;   // the panel's figures are rebuilt every 32 updates
 const int32_t kMetreShift = 10;          // 1024 world units to the metre
 const int32_t kProgressWidth = 70;
@@ -52,8 +42,7 @@ void FormatWithNumber(char* out, int32_t size, const char* text, int32_t value) 
 }
 }  // namespace
 
-TowerScreen::TowerScreen(ScreenContext* game, World* world) : InGameScreen(game, world) {
-    briefingShown = 0;
+TowerScreen::TowerScreen(ScreenContext* game, World* world) : InGameScreen(game, world, kTowerIds) {
     markerTop = 0;
     markerSpeed = 0;
     Rebuild();
@@ -61,22 +50,11 @@ TowerScreen::TowerScreen(ScreenContext* game, World* world) : InGameScreen(game,
 
 TowerScreen::~TowerScreen() {}
 
-bool TowerScreen::TestJudged() const {
-    return world && world->run && world->run->Judge().state != RunState::kUndecided;
-}
-
-bool TowerScreen::TestPassed() const { return world && world->run && world->run->Judge().state == RunState::kPassed; }
-
 bool TowerScreen::TargetReached() const { return world && world->run && world->run->TargetReached(); }
 
-void TowerScreen::Refresh() { Rebuild(); }
-
 void TowerScreen::Draw() {
-    DrawScrollArrows();
-    Screen::Draw();
-    DrawRunStrip();
+    InGameScreen::Draw();
     bool simulating = world && world->IsSimulating();
-    if (!simulating) DrawMaterialBox();
     Surface* surface = game ? game->BackSurface() : nullptr;
     if (!simulating || resultShown || !surface) return;
 
@@ -90,66 +68,14 @@ void TowerScreen::Draw() {
     if (font) DrawText(*font, game->Text(kTextTesting), 32, 44);
 }
 
-void TowerScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
-    if (!world) return;
-    switch (id) {
-    case kStartTest:
-        world->StartTest();
-        Rebuild();
-        break;
-    case kStopTest:
-        world->OnResetSimulation();
-        Rebuild();
-        break;
-    case kMenu:
-        menuShown = !menuShown;
-        Rebuild();
-        break;
-    case kQuit:
-        world->leaveRequest = 1;
-        break;
-    case kResume:
-        menuShown = 0;
-        Rebuild();
-        break;
-    case kNextLevel:
-        // A successful load starts the next level's briefing through LevelStarted.
-        world->NextLevel();
-        break;
-    case kSave:
-    case kLoad:
-        manager->Push(new SlotsScreen(Context(), id == kSave));
-        menuShown = 0;
-        Rebuild();
-        break;
-    case kPhotograph:
-        if (world->map) world->map->TakePhotograph();
-        break;
-    case kStartPlaying:
-        briefingShown = 0;
-        Rebuild();
-        ShowFirstHints();
-        break;
-    case kNextBriefingPage:
-        NextBriefingPage();
-        break;
-    default:
-        InGameScreen::OnCommand(id, sender, x, y);
-        break;
-    }
-}
-
 void TowerScreen::Update() {
-    updateCount = WrapAdd(updateCount, 1);
+    InGameScreen::Update();
     int32_t n = updateCount;
     if (resultShown && (n & kResultRefreshMask) == 0) Rebuild();
 
-    if (world && world->IsSimulating() && TestJudged()) {
-        // Applause once, for the run's verdict.
+    if (world && world->IsSimulating() && (RunPassed() || RunFailed())) {
         if (!resultShown) {
-            // Once per run: not again when the run is watched past its verdict again.
-            if (TestPassed() && game && world->watch && world->watch->FirstShowingOfVerdict())
-                Context()->PlayEffect(kApplause);
+            if (RunPassed()) ApplaudOnce();
             resultShown = 1;
             Rebuild();
         }
@@ -239,22 +165,13 @@ void TowerScreen::DrawUnderlay() {
     DrawTextTinted(*font, targetText, x + 56, targetY, colour);
 }
 
-void TowerScreen::LevelStarted() {
-    InGameScreen::LevelStarted();
-    briefingShown = 1;
-    Rebuild();
-}
-
 void TowerScreen::Rebuild() {
     ClearAll();
     BuildTopBar();
-    if (resultShown) {
-        BuildResultPanel(world && world->IsSimulating() && TestPassed(), kNextLevel);
-        AddResultNotes();
-    }
+    if (resultShown) BuildResult(world && world->IsSimulating() && RunPassed());
     // The menu comes after the panel and is drawn over it.
     if (menuShown) {
-        BuildPauseMenu(kLoad, kSave, kTextTowerPhotograph);
+        BuildPauseMenu();
     } else if (briefingShown) {
         BuildBriefing();
     }

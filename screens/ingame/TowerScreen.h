@@ -11,18 +11,15 @@ public:
     TowerScreen(ScreenContext* game, World* world);
     ~TowerScreen() override;
 
-    void Refresh() override;
-    // Scroll arrows, widgets and children, the material box while building,
-    // then the progress box while a test runs unjudged.
+    // The in-game screen's drawing, then the progress box while a test runs
+    // unjudged.
     void Draw() override;
-    void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
     // Once per frame from the World's drawing: opens the result panel once
     // the test has run its frames, closes it after a reset, and moves the
     // marker towards the tower's top.
     void Update() override;
     // The height scale, the marker with the tower's height and the target line.
     void DrawUnderlay() override;
-    void LevelStarted() override;
     // Top bar, result panel, then pause menu or briefing, then the target text.
     void Rebuild() override;
 
@@ -30,15 +27,8 @@ public:
     // (the line's colour; the run's verdict is the test run's).
     bool TargetReached() const;
 
-    uint8_t briefingShown = 0;
-    int32_t updateCount = 0;
-    uint8_t resultShown = 0;
     int32_t markerTop = 0;     // world y
     int32_t markerSpeed = 0;   // world units per update
     char targetText[20] = {};
 
-private:
-    // The test run has its verdict (passed or failed).
-    bool TestJudged() const;
-    bool TestPassed() const;
 };
