@@ -14,7 +14,7 @@ set(TEST_GROUP_world World WorldObject TestRun Scenery ReferenceEndOrder Map Lev
     Editing RunRewind RunExplanation)
 set(TEST_GROUP_screens GameModeScreen InGameScreen IntroScreen LanguageScreen LevelSelectScreen
     MainMenu NameEntryScreen SlotsScreen TitleScreen ScreenSequence PlayLevel FrontEndFlow RunControls
-    WrappedLines LabelOverlap)
+    WrappedLines LabelOverlap Progress)
 set(TEST_GROUP_game Game Shell StrokeVerdict)
 set(TEST_GROUP_tools ContactSheetTool ImageTools LevelsTool UnwadTool VerifyTool WadTool
     ArtSprites ArtUi DataPipeline)

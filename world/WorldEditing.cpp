@@ -146,6 +146,8 @@ int32_t RefusalText(Refusal refusal) {
 // stylus-down, when the in-game screen took the point).
 bool World::StylusDown(Vec2 s) {
     if (screen && screen->StylusDown(s.x, s.y)) return true;
+    // Taken, and nothing done with it, while the pause menu is open.
+    if (screen && screen->BlocksEditing()) return true;
     touchPoint = pointer = ScreenToWorld(s);
     selectedJoint = -1;
     stylusDown = 1;

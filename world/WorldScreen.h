@@ -15,6 +15,9 @@ public:
     virtual void LevelStarted() {}
     // Whether the screen's own menu is open, which holds a test run still.
     virtual bool HoldsRun() const { return false; }
+    // Whether a menu of the screen's own is open, under which the stylus
+    // neither builds, deletes, moves nor scrolls.
+    virtual bool BlocksEditing() const { return false; }
     // The first row of controls the screen draws along the bottom (the run
     // strip while a test runs), which the World's labels keep above; 0
     // while there are none.

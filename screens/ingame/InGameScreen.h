@@ -119,6 +119,7 @@ public:
 
     // The pause menu holds the run still while it is open.
     bool HoldsRun() const override { return menuShown != 0; }
+    bool BlocksEditing() const override { return menuShown != 0; }
     // The run strip's top while it shows.
     int32_t LabelFloor() const override { return runStrip.Shown() ? RunStrip::kTop : 0; }
 
