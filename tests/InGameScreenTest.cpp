@@ -571,10 +571,15 @@ TEST_F(BridgeScreenTest, CrossingOpensThePanelAtOnceWithApplause) {
     Frames(40);
     EXPECT_EQ(t.game->effectRequests[kApplause], 1u);
 
-    // Top bar with the stop button, then the panel, then the units and the reason.
+    // Top bar with the stop button, then the panel, the cargo's note, the
+    // units and the reason.
     std::vector<Rect> rects = Rects();
     ASSERT_EQ(bridge()->reasonLineCount, 1);
-    ASSERT_EQ(rects.size(), 4u + 3u + 8u + 3u + 1u);
+    ASSERT_EQ(rects.size(), 4u + 3u + 8u + 1u + 3u + 1u);
+    const TextLabel* note = static_cast<TextLabel*>(screen()->widgets.items[15]);
+    EXPECT_EQ(note->textId, kTextCargoTotal);
+    EXPECT_EQ(note->x + note->width, 124);
+    EXPECT_EQ(note->y, 104 + 12);
     EXPECT_EQ(rects[4], (Rect{0, 4, 26, 160, 160}));
     TextLabel* title = static_cast<TextLabel*>(screen()->widgets.items[5]);
     EXPECT_EQ(title->textId, kTextPassed);
@@ -756,10 +761,11 @@ TEST_F(BridgeScreenTest, UnitsAndReasonStayInsideThePanelInEveryLanguage) {
         WidgetList& list = screen()->widgets;
         const int32_t reasons = bridge()->reasonLineCount;
         ASSERT_GE(reasons, 1);
-        ASSERT_EQ(list.count, 4 + 2 + 8 + 3 + reasons);
+        ASSERT_EQ(list.count, 4 + 2 + 8 + 1 + 3 + reasons);
+        EXPECT_EQ(static_cast<TextLabel*>(list.items[14])->textId, kTextCargoTotal);
         for (int32_t row = 0; row < 3; row++) {
             const NumberLabel* figure = static_cast<NumberLabel*>(list.items[7 + 2 * row]);
-            const TextLabel* unit = static_cast<TextLabel*>(list.items[14 + row]);
+            const TextLabel* unit = static_cast<TextLabel*>(list.items[15 + row]);
             EXPECT_STREQ(unit->text, "%");
             EXPECT_EQ(unit->x, figure->x + figure->width + 2);
             EXPECT_EQ(unit->y, figure->y);
@@ -769,7 +775,7 @@ TEST_F(BridgeScreenTest, UnitsAndReasonStayInsideThePanelInEveryLanguage) {
                           language == 0 ? '.' : ',');
         std::string shown;
         for (int32_t i = 0; i < reasons; i++) {
-            const TextLabel* line = static_cast<TextLabel*>(list.items[17 + i]);
+            const TextLabel* line = static_cast<TextLabel*>(list.items[18 + i]);
             shown += std::string(i ? " " : "") + line->text;
             EXPECT_EQ(line->x + (line->width >> 1), 84) << line->text;
         }

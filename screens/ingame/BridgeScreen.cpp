@@ -4,7 +4,6 @@
 
 #include "base/Wrap32.h"
 #include "files/TextIds.h"
-#include "ui/NumberLabel.h"
 #include "world/Train.h"
 #include "world/World.h"
 
@@ -14,6 +13,7 @@ const InGameIds kBridgeIds = {10, 7, 8, kTextPhotograph};   // next level, load,
 
 const int32_t kFailureDelay = 60;      // updates between noticing a failure and showing it
 const int32_t kResultRefreshMask = 31; // the panel's figures are rebuilt every 32 updates
+const int32_t kCargoRowY = 104;
 }  // namespace
 
 BridgeScreen::BridgeScreen(ScreenContext* game, World* world) : InGameScreen(game, world, kBridgeIds) {
@@ -70,7 +70,7 @@ void BridgeScreen::Rebuild() {
 }
 
 void BridgeScreen::AddResultRows() {
-    NumberLabel* cargo = AddResultRow(kTextPiecesDropped, world && world->train ? world->train->fallenCount : 0, 104);
-    // The count goes on over runs and levels: said so after the figure.
-    if (cargo) AddResultNote(kTextCargoTotal, cargo);
+    AddResultRow(kTextPiecesDropped, world && world->train ? world->train->fallenCount : 0, kCargoRowY);
+    // The count goes on over runs and levels: said so under its caption.
+    AddResultNote(kTextCargoTotal, kCargoRowY + 12);
 }

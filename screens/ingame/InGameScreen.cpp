@@ -54,7 +54,8 @@ const int32_t kReasonTop = 124;
 const int32_t kReasonLineStep = 14;
 const int32_t kReasonWidth = 152;
 const int32_t kUnitGap = 2;   // pixels between a figure and its unit
-const int32_t kNoteGap = 4;   // and between a figure and a note after it
+const int32_t kNoteGap = 4;   // between a note and the reason under it
+const int32_t kResultCaptionRight = 124;
 const int32_t kEnglish = 0;   // the language index that writes a decimal point
 
 const int32_t kBuild = 0;
@@ -316,6 +317,7 @@ void InGameScreen::BuildResultPanel(bool passed, int32_t nextLevelId) {
 }
 
 void InGameScreen::BuildResult(bool passed) {
+    reasonTop = kReasonTop;
     BuildResultPanel(passed, ids.nextLevel);
     AddResultRows();
     AddResultNotes();
@@ -323,16 +325,18 @@ void InGameScreen::BuildResult(bool passed) {
 
 NumberLabel* InGameScreen::AddResultRow(int32_t textId, int32_t value, int32_t y) {
     Font* small = game ? game->FontAt(kSmallFont) : nullptr;
-    AddWidget(new TextLabel(game, 0, small, 255, 255, 255, textId, 124, y, 2));
+    AddWidget(new TextLabel(game, 0, small, 255, 255, 255, textId, kResultCaptionRight, y, 2));
     NumberLabel* number = new NumberLabel(0, small, 255, 255, 255, value, 128, y);
     AddWidget(number);
     return number;
 }
 
-void InGameScreen::AddResultNote(int32_t textId, const NumberLabel* figure) {
+void InGameScreen::AddResultNote(int32_t textId, int32_t y) {
     Font* small = game ? game->FontAt(kSmallFont) : nullptr;
-    const int32_t x = figure->x + figure->width + kNoteGap;
-    AddWidget(new TextLabel(game, 0, small, 192, 192, 192, textId, x, figure->y, 1));
+    AddWidget(new TextLabel(game, 0, small, 192, 192, 192, textId, kResultCaptionRight, y, 2));
+    // The reason moves down below it.
+    const int32_t below = y + (small ? small->cellHeight : 0) + kNoteGap;
+    if (reasonTop < below) reasonTop = below;
 }
 
 void InGameScreen::AddResultNotes() {
@@ -357,7 +361,7 @@ void InGameScreen::AddResultNotes() {
     const int32_t red = passed ? 160 : 255, green = passed ? 255 : 176, blue = passed ? 160 : 96;
     for (int32_t i = 0; i < reasonLineCount; i++) {
         AddWidget(new TextLabel(game, 0, small, red, green, blue, reasonLines[i], kReasonCentre,
-                                kReasonTop + i * kReasonLineStep, 3));
+                                reasonTop + i * kReasonLineStep, 3));
     }
 }
 

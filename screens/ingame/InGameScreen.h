@@ -139,6 +139,7 @@ public:
     // The result panel's reason (RunExplanation) as laid out in the panel.
     static const int32_t kReasonLines = 2;
     int32_t reasonLineCount = 0;
+    int32_t reasonTop = 0;            // the reason's first line, below the rows and their notes
     char reasonLines[kReasonLines][kWrappedLineBytes] = {};
     uint8_t briefingBuilt = 0;        // the widgets hold the briefing
     World* world = nullptr;           // the World that owns this screen
@@ -167,8 +168,9 @@ protected:
     void BuildResultPanel(bool passed, int32_t nextLevelId);
     // A small white caption right-aligned at (124, y) and its value from (128, y).
     NumberLabel* AddResultRow(int32_t textId, int32_t value, int32_t y);
-    // A grey note in the small font after a row's figure.
-    void AddResultNote(int32_t textId, const NumberLabel* figure);
+    // A grey line in the small font under a row's caption, right-aligned
+    // with it; the reason goes below it.
+    void AddResultNote(int32_t textId, int32_t y);
     // Added after the designed panel (and the bridge's cargo row): "%" after
     // each of the three load figures, and the reason the run ended as it did
     // (RunExplanation) in at most two lines of the small font, centred under
