@@ -86,6 +86,7 @@ Module.beamsetWeb = (function () {
     context.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
     web.frames++;
     if (!web.firstFrameAt) web.firstFrameAt = performance.now();
+    refitWhenMoved();
     followLanguage();
   };
 
@@ -96,6 +97,7 @@ Module.beamsetWeb = (function () {
   let fullscreenButton = null, turnHint = null, turnText = null;
   let resolutionQuery = null;
   web.scale = 1;              // device pixels a game pixel spans
+  web.fitted = null;          // innerWidth, innerHeight, devicePixelRatio of the last fit
   web.language = -1;          // the game's language the page's own texts are in
   web.turnHintText = null;
   const kTurnHintTextId = 9260;   // files/TextIds.h kTextTurnPhoneHint
@@ -117,19 +119,28 @@ Module.beamsetWeb = (function () {
 
   function fit() {
     if (!canvas) return;
+    web.fitted = [window.innerWidth, window.innerHeight, window.devicePixelRatio];
     const [width, height, ratio] = viewportInDevicePixels();
     const n = wholeScale(width, height);
     web.scale = n;
     // Centred, its corner on a whole device pixel so no column is resampled.
     const left = Math.max(0, Math.floor((width - kWidth * n) / 2));
     const top = Math.max(0, Math.floor((height - kHeight * n) / 2));
-    canvas.style.width = kWidth * n / ratio + 'px';
-    canvas.style.height = kHeight * n / ratio + 'px';
-    canvas.style.left = left / ratio + 'px';
-    canvas.style.top = top / ratio + 'px';
+    // A transform rather than a CSS size: layout rounds lengths to 1/64 of a
+    // CSS pixel, which leaves 1280/3 px a hair short of 1280 device pixels
+    // and resamples a column in every few; a transform's scale is exact.
+    canvas.style.transform = 'matrix(' + n / ratio + ',0,0,' + n / ratio + ',' + left / ratio + ',' + top / ratio + ')';
     const picture = { left: left / ratio, top: top / ratio, right: (left + kWidth * n) / ratio, bottom: (top + kHeight * n) / ratio };
     placeFullscreenButton(picture);
     placeTurnHint(picture, width, height, n);
+  }
+
+  // Browsers tell a new size or pixel ratio at different moments (some only
+  // with the next frame they draw, some after rotating): every frame shown
+  // checks as well.
+  function refitWhenMoved() {
+    const f = web.fitted;
+    if (f && (f[0] !== window.innerWidth || f[1] !== window.innerHeight || f[2] !== window.devicePixelRatio)) fit();
   }
 
   function isTouchScreen() {
