@@ -90,7 +90,6 @@ Module.beamsetWeb = (function () {
     followLanguage();
   };
 
-
   // ---- The page around the picture, on any screen from a desktop to a phone:
   // the picture at whole device pixels, centred; a fullscreen button; a hint
   // to turn a phone held upright; one finger at a time as the stylus.
@@ -194,9 +193,11 @@ Module.beamsetWeb = (function () {
     const language = Module._beamset_language();
     if (language === web.language && web.turnHintText !== null) return;
     const pointer = Module._beamset_text(kTurnHintTextId);
+    const text = pointer ? latin1At(pointer) : null;
     web.language = language;
-    web.turnHintText = pointer ? latin1At(pointer) : null;
-    turnText.textContent = web.turnHintText || '';
+    if (text === web.turnHintText) return;
+    web.turnHintText = text;
+    turnText.textContent = text || '';
     // Another language's line may wrap otherwise: placed again.
     if (!turnHint.hidden) fit();
   }
