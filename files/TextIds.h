@@ -130,6 +130,10 @@ const int32_t kTextReasonCarDerailed = 9232;
 const int32_t kTextReasonTowerShort = 9233;
 const int32_t kTextReasonTrainCrossed = 9234;
 const int32_t kTextReasonTowerReached = 9235;
+
+// The browser page held upright: the line beside the picture that asks for
+// the phone to be turned (the page shows it, not the game)
+const int32_t kTextTurnPhoneHint = 9260;
 // Progress: the game mode list's continue offer, and the cargo figure's note.
 const int32_t kTextContinueAtLevel = 9270;
 const int32_t kTextStartAtFirstLevel = 9271;

@@ -1,22 +1,27 @@
 // The browser build against the desktop: the same scripts run headless and in
 // the page in headless Chromium give the same shot files and the same player
 // files; what the page stores survives a reload; refused storage and a bad
-// script line are said on the page; the simulation compiled to WebAssembly
-// gives the desktop's dumps on every level's reference.
+// script line are said on the page; on an emulated phone the picture spans
+// whole device pixels either way up and a finger is the stylus as the mouse
+// is; the simulation compiled to WebAssembly gives the desktop's dumps on
+// every level's reference.
 // These run when the web build (make web), node and Chromium are there.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/TextIds.h"
 #include "tests/FrontEndRoutes.h"
 #include "tests/RunKeysRoute.h"
 #include "tests/ScratchDirectory.h"
@@ -335,6 +340,161 @@ TEST(WebPageTest, RunKeysComeByTheirCodeWhateverTheLayoutTypes) {
     for (const char* layout : {"us", "azerty"}) {
         SCOPED_TRACE(layout);
         runkeys::ExpectRunKeysAsScripted(dir.Path(std::string("page/") + layout), dir.Path(), 1);
+    }
+}
+
+// ---- The page on a phone (tests/web/live-phone.mjs): Chromium emulating the
+// phone's metrics and touch screen, the real clock, taps by finger or mouse.
+
+namespace {
+// The desktop's shots of a first start's route through the intro, the
+// language list (German) and the title's menu button, and the same taps as
+// the page driver reads them: "NAME X Y" a line, NAME.png the shot after.
+std::string PhoneRoute(const ScratchDirectory& dir) {
+    const std::vector<std::pair<std::string, Point>> taps = {
+        {"language", kIntroBackdrop}, {"title", LanguageRow(GermanRow(dir))}, {"menu", kTitleMenu}};
+    Script s;
+    std::string route;
+    for (const auto& [name, point] : taps) {
+        s.Tap(point);
+        s.Shot(name + ".png");
+        route += name + " " + std::to_string(point.x) + " " + std::to_string(point.y) + "\n";
+    }
+    s.Quit();
+    EXPECT_EQ(RunDesktop(dir, s.Text()), 0) << dir.ReadText("err.txt");
+    return route;
+}
+
+// A drag over the main menu's empty corner, in game pixels.
+const char kPhoneDrag[] = "10,200 14,205 20,212 30,222";
+const char kPhoneDragTaken[] = "down 10 200; move 14 205; move 20 212; move 30 222; up 30 222";
+
+// The facts of one driver run ("" when it failed; its output then in out).
+std::string RunPhonePage(const ScratchDirectory& dir, const std::string& route, const std::string& input,
+                         const std::string& arguments, std::string* out) {
+    dir.Write("route.txt", route);
+    const std::string facts = "phone-" + input + ".txt";
+    std::string command = "cd '" + dir.Path() + "' && CHROMIUM='" + Chromium() + "' timeout 150 node '" + kSource +
+                          "/tests/web/live-phone.mjs' --site '" + WebDirectory() + "' --expect '" + dir.Path() +
+                          "' --route route.txt --input " + input + " --drag '" + kPhoneDrag + "' " + arguments +
+                          " > " + facts + " 2>&1";
+    int status = StatusOf(std::system(command.c_str()));
+    *out = dir.ReadText(facts);
+    return status == 0 ? *out : "";
+}
+
+// Every line of the facts that starts with the key and a space, the key left out.
+std::vector<std::string> FactsOf(const std::string& facts, const std::string& key) {
+    std::vector<std::string> found;
+    std::istringstream in(facts);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + " ", 0) == 0) found.push_back(line.substr(key.size() + 1));
+    }
+    return found;
+}
+
+// The text of an id in a language's source file (UTF-8, as the page shows it).
+std::string LanguageText(const std::string& language, int32_t id) {
+    std::ifstream in(kSource + "/content/languages/" + language + ".txt");
+    std::string line, prefix = std::to_string(id) + " ";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return "";
+}
+}  // namespace
+
+// Sizes and ratios: a 390 x 844 phone either way up at ratio 1, 2 and 3; a
+// desktop window at ratio 1.5; a tall narrow desktop window. Each game pixel
+// spans N x N device pixels (the screenshot is the canvas enlarged exactly),
+// the hint to turn shows only upright, the fullscreen button only where the
+// picture leaves it room. Taps on the first and last device pixel of a game
+// pixel land on it; a second finger changes nothing; the button goes
+// fullscreen.
+TEST(WebPageTest, OnAPhoneThePictureSpansWholeDevicePixelsEitherWayUp) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory dir;
+    CopyData(dir);
+    std::string route = PhoneRoute(dir), out;
+    std::string facts = RunPhonePage(dir, route, "touch",
+                                     "--checks --sizes "
+                                     "844x390@1m,844x390@2m,844x390@3m,390x844@1m,390x844@2m,390x844@3m,700x500@1.5,"
+                                     "500x1000@2",
+                                     &out);
+    ASSERT_FALSE(facts.empty()) << out;
+    EXPECT_TRUE(FactsOf(facts, "error").empty()) << facts;
+
+    // CSS size = 320N / ratio x 240N / ratio; share of the viewport's height in %.
+    const char* const fits[] = {
+        "844x390@1 scale 1 css 320 240 height 61 hint hidden button shown zoomDifferences 0",
+        "844x390@2 scale 3 css 480 360 height 92 hint hidden button shown zoomDifferences 0",
+        // Sideways at ratio 3: 1280 x 960 device pixels, 82 % of the height.
+        "844x390@3 scale 4 css 426.667 320 height 82 hint hidden button shown zoomDifferences 0",
+        "390x844@1 scale 1 css 320 240 height 28 hint shown button shown zoomDifferences 0",
+        "390x844@2 scale 2 css 320 240 height 28 hint shown button shown zoomDifferences 0",
+        "390x844@3 scale 3 css 320 240 height 28 hint shown button shown zoomDifferences 0",
+        // No room beside a picture that fills the window: no button.
+        "700x500@1.5 scale 3 css 640 480 height 96 hint hidden button hidden zoomDifferences 0",
+        // No touch screen, but turned it would show 4 device pixels a game pixel instead of 3.
+        "500x1000@2 scale 3 css 480 360 height 36 hint shown button shown zoomDifferences 0",
+    };
+    std::vector<std::string> seen = FactsOf(facts, "fit");
+    for (const char* fit : fits) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), fit), seen.end()) << "no fit " << fit << "\n" << facts;
+    }
+    EXPECT_EQ(seen.size(), std::size(fits)) << facts;
+
+    // Upright before a language was chosen the hint is the game's English;
+    // after the route chose German, German.
+    for (const std::string& hint : FactsOf(facts, "hint")) {
+        if (hint.rfind("after ", 0) == 0) continue;
+        EXPECT_EQ(hint.substr(hint.find(' ') + 1), LanguageText("English", kTextTurnPhoneHint)) << hint;
+    }
+    EXPECT_EQ(FactsOf(facts, "hint after"), std::vector<std::string>{LanguageText("German", kTextTurnPhoneHint)}) << facts;
+
+    // "exact RATIO X Y first|last GOT_X GOT_Y"
+    std::vector<std::string> exact = FactsOf(facts, "exact");
+    EXPECT_EQ(exact.size(), 20u) << facts;
+    for (const std::string& tap : exact) {
+        std::istringstream words(tap);
+        std::string ratio, end;
+        int x, y, gotX, gotY;
+        words >> ratio >> x >> y >> end >> gotX >> gotY;
+        EXPECT_EQ(gotX, x) << tap;
+        EXPECT_EQ(gotY, y) << tap;
+    }
+
+    // The second finger's moves and its press after the first lifted never
+    // reach the game.
+    EXPECT_EQ(FactsOf(facts, "secondFinger"), std::vector<std::string>{"down 10 200; move 14 205; move 18 210; up 18 210"});
+    EXPECT_EQ(FactsOf(facts, "fullscreen"),
+              std::vector<std::string>{"entered true buttonHidden true left true buttonBack true"});
+    for (const char* screen : {"language", "title", "menu"}) {
+        EXPECT_EQ(FactsOf(facts, std::string("route ") + screen), std::vector<std::string>{"differences 0"}) << screen;
+    }
+    std::printf("[ page    ] phone: %s", facts.c_str());
+}
+
+// The same taps on the title's and the language list's controls by finger
+// and by mouse give the desktop's screens pixel for pixel, and a drag gives
+// the game the same stylus messages either way.
+TEST(WebPageTest, AFingerTapsAndDragsAsTheMouseDoes) {
+    SKIP_WITHOUT_PAGE();
+    ScratchDirectory dir;
+    CopyData(dir);
+    std::string route = PhoneRoute(dir);
+    for (const char* input : {"touch", "mouse"}) {
+        SCOPED_TRACE(input);
+        std::string out;
+        std::string facts = RunPhonePage(dir, route, input, "", &out);
+        ASSERT_FALSE(facts.empty()) << out;
+        EXPECT_TRUE(FactsOf(facts, "error").empty()) << facts;
+        for (const char* screen : {"language", "title", "menu"}) {
+            EXPECT_EQ(FactsOf(facts, std::string("route ") + screen), std::vector<std::string>{"differences 0"})
+                << screen << "\n" << facts;
+        }
+        EXPECT_EQ(FactsOf(facts, "drag"), std::vector<std::string>{kPhoneDragTaken}) << facts;
     }
 }
 

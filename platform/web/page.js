@@ -86,14 +86,192 @@ Module.beamsetWeb = (function () {
     context.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
     web.frames++;
     if (!web.firstFrameAt) web.firstFrameAt = performance.now();
+    refitWhenMoved();
+    followLanguage();
   };
 
-  // The largest whole scale that fits the page, never below 1.
+  // ---- The page around the picture, on any screen from a desktop to a phone:
+  // the picture at whole device pixels, centred; a fullscreen button; a hint
+  // to turn a phone held upright; one finger at a time as the stylus.
+  let fullscreenButton = null, turnHint = null, turnText = null;
+  let resolutionQuery = null;
+  web.scale = 1;              // device pixels a game pixel spans
+  web.fitted = null;          // innerWidth, innerHeight, devicePixelRatio of the last fit
+  web.language = -1;          // the game's language the page's own texts are in
+  web.turnHintText = null;
+  const kTurnHintTextId = 9260;   // files/TextIds.h kTextTurnPhoneHint
+
+  // The largest N with 320N x 240N device pixels inside the viewport, never
+  // below 1. Whole device pixels keep every game pixel the same size and
+  // sharp whatever the devicePixelRatio; the canvas keeps its 320 x 240
+  // store and the browser enlarges it without smoothing, so a frame costs
+  // the same at any size and the canvas's pixels stay the game's.
+  function wholeScale(deviceWidth, deviceHeight) {
+    return Math.max(1, Math.floor(Math.min(deviceWidth / kWidth, deviceHeight / kHeight)));
+  }
+
+  function viewportInDevicePixels() {
+    const ratio = window.devicePixelRatio || 1;
+    // innerWidth is whole CSS pixels; the guard keeps 1.1 x 1000 from reading as 1099.
+    return [Math.floor(window.innerWidth * ratio + 1e-6), Math.floor(window.innerHeight * ratio + 1e-6), ratio];
+  }
+
   function fit() {
     if (!canvas) return;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth / kWidth, window.innerHeight / kHeight)));
-    canvas.style.width = kWidth * scale + 'px';
-    canvas.style.height = kHeight * scale + 'px';
+    web.fitted = [window.innerWidth, window.innerHeight, window.devicePixelRatio];
+    const [width, height, ratio] = viewportInDevicePixels();
+    const n = wholeScale(width, height);
+    web.scale = n;
+    // Centred, its corner on a whole device pixel so no column is resampled.
+    const left = Math.max(0, Math.floor((width - kWidth * n) / 2));
+    const top = Math.max(0, Math.floor((height - kHeight * n) / 2));
+    // A transform rather than a CSS size: layout rounds lengths to 1/64 of a
+    // CSS pixel, which leaves 1280/3 px a hair short of 1280 device pixels
+    // and resamples a column in every few; a transform's scale is exact.
+    canvas.style.transform = 'matrix(' + n / ratio + ',0,0,' + n / ratio + ',' + left / ratio + ',' + top / ratio + ')';
+    const picture = { left: left / ratio, top: top / ratio, right: (left + kWidth * n) / ratio, bottom: (top + kHeight * n) / ratio };
+    placeFullscreenButton(picture);
+    placeTurnHint(picture, width, height, n);
+  }
+
+  // Browsers tell a new size or pixel ratio at different moments (some only
+  // with the next frame they draw, some after rotating): every frame shown
+  // checks as well.
+  function refitWhenMoved() {
+    const f = web.fitted;
+    if (f && (f[0] !== window.innerWidth || f[1] !== window.innerHeight || f[2] !== window.devicePixelRatio)) fit();
+  }
+
+  function isTouchScreen() {
+    return (navigator.maxTouchPoints || 0) > 0 || window.matchMedia('(pointer: coarse)').matches;
+  }
+
+  function fullscreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+
+  // In a corner of the page, only where the picture leaves room for it.
+  function placeFullscreenButton(picture) {
+    if (!fullscreenButton) return;
+    const enabled = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+    let show = !!enabled && !fullscreenElement();
+    if (show) {
+      fullscreenButton.hidden = false;
+      const b = fullscreenButton.getBoundingClientRect();
+      show = b.right <= picture.left || b.left >= picture.right || b.bottom <= picture.top || b.top >= picture.bottom;
+    }
+    fullscreenButton.hidden = !show;
+  }
+
+  // A phone held upright shows the picture at a fraction of what it would be
+  // sideways: a line under the picture (over it when there is no room below)
+  // says so, and the game plays on as it is.
+  function placeTurnHint(picture, width, height, n) {
+    if (!turnHint) return;
+    const upright = height > width;
+    const biggerSideways = wholeScale(height, width) > n;
+    turnHint.hidden = !(upright && (biggerSideways || isTouchScreen()));
+    if (turnHint.hidden) return;
+    followLanguage();
+    const room = turnHint.offsetHeight + 24;
+    const below = window.innerHeight - picture.bottom >= room;
+    turnHint.style.top = (below ? picture.bottom + 12 : Math.max(0, picture.top - room + 12)) + 'px';
+  }
+
+  function latin1At(pointer) {
+    let text = '';
+    for (let i = pointer; HEAPU8[i]; i++) text += String.fromCharCode(HEAPU8[i]);
+    return text;
+  }
+
+  // The hint speaks the game's language, asked again whenever the player
+  // picks another one.
+  function followLanguage() {
+    // Only while the game runs: before its first frame and after its end
+    // there is no game to ask.
+    if (!turnText || !web.frames || web.finished || typeof Module._beamset_language !== 'function') return;
+    const language = Module._beamset_language();
+    if (language === web.language && web.turnHintText !== null) return;
+    const pointer = Module._beamset_text(kTurnHintTextId);
+    const text = pointer ? latin1At(pointer) : null;
+    web.language = language;
+    if (text === web.turnHintText) return;
+    web.turnHintText = text;
+    turnText.textContent = text || '';
+    // Another language's line may wrap otherwise: placed again.
+    if (!turnHint.hidden) fit();
+  }
+
+  function goFullscreen() {
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    fullscreenButton.blur();
+    if (!request) return;
+    let asked;
+    try { asked = request.call(root, { navigationUI: 'hide' }); } catch (e) { return; }
+    Promise.resolve(asked).then(function () {
+      // A phone turns to the picture's shape where the browser lets it.
+      if (!isTouchScreen() || !screen.orientation || !screen.orientation.lock) return;
+      try { screen.orientation.lock('landscape').catch(function () {}); } catch (e) { /* not offered */ }
+    }, function () { /* refused: the page stays as it is */ });
+  }
+
+  // The device pixel ratio changes when the page moves to another screen or
+  // is zoomed: a query on the present ratio says when it stops being true.
+  function watchResolution() {
+    if (resolutionQuery) {
+      if (resolutionQuery.removeEventListener) resolutionQuery.removeEventListener('change', resolutionChanged);
+      else resolutionQuery.removeListener(resolutionChanged);
+    }
+    resolutionQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    if (resolutionQuery.addEventListener) resolutionQuery.addEventListener('change', resolutionChanged);
+    else resolutionQuery.addListener(resolutionChanged);
+  }
+  function resolutionChanged() {
+    watchResolution();
+    fit();
+  }
+
+  // One pointer at a time is the stylus: while it is down, every other
+  // pointer's events (a second finger, a palm) stop here, before the
+  // canvas's own listeners see them.
+  function keepOneStylusPointer() {
+    let stylusPointer = null;
+    window.addEventListener('pointerdown', function (e) {
+      if (stylusPointer !== null && e.pointerId !== stylusPointer) {
+        e.stopImmediatePropagation();
+        e.preventDefault();
+        return;
+      }
+      if (e.target === canvas && e.button === 0 && !web.stylusHeld) stylusPointer = e.pointerId;
+    }, true);
+    for (const type of ['pointermove', 'pointerup', 'pointercancel']) {
+      window.addEventListener(type, function (e) {
+        if (stylusPointer === null) return;
+        if (e.pointerId !== stylusPointer) {
+          e.stopImmediatePropagation();
+          return;
+        }
+        if (type !== 'pointermove') stylusPointer = null;
+      }, true);
+    }
+  }
+
+  function setUpScreenPage() {
+    fullscreenButton = document.getElementById('fullscreen');
+    turnHint = document.getElementById('turn');
+    turnText = document.getElementById('turn-text');
+    fit();
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+    if (screen.orientation && screen.orientation.addEventListener) screen.orientation.addEventListener('change', fit);
+    document.addEventListener('fullscreenchange', fit);
+    document.addEventListener('webkitfullscreenchange', fit);
+    watchResolution();
+    if (fullscreenButton) fullscreenButton.addEventListener('click', goFullscreen);
+    // A long press on the page around the picture opens no menu either.
+    document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    keepOneStylusPointer();
   }
 
   function picturePoint(event) {
@@ -145,8 +323,7 @@ Module.beamsetWeb = (function () {
       line.textContent = text;
       statusLine.appendChild(line);
     }
-    fit();
-    window.addEventListener('resize', fit);
+    setUpScreenPage();
     canvas.addEventListener('pointerdown', function (e) {
       if (e.button !== 0 || web.stylusHeld) return;
       web.stylusHeld = true;

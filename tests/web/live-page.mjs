@@ -47,7 +47,7 @@ try {
   const canvas = await page.$('#screen');
   const look = await page.evaluate(() => {
     const c = document.getElementById('screen');
-    return { width: parseInt(c.style.width), rendering: getComputedStyle(c).imageRendering };
+    return { width: c.getBoundingClientRect().width, rendering: getComputedStyle(c).imageRendering };
   });
   facts.push(`scale ${look.width / 320}`, `rendering ${look.rendering}`);
 
@@ -98,7 +98,7 @@ try {
 
   await page.setViewportSize({ width: 700, height: 500 });
   await page.waitForTimeout(200);
-  facts.push(`smallerScale ${await page.evaluate(() => parseInt(document.getElementById('screen').style.width) / 320)}`);
+  facts.push(`smallerScale ${await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 320)}`);
 } catch (e) {
   facts.push(`error ${String(e).split('\n')[0]}`);
 } finally {
