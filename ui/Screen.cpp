@@ -64,6 +64,19 @@ bool Screen::Wheel(int32_t steps) {
     return false;
 }
 
+bool Screen::Hover(int32_t x, int32_t y) {
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (children.items[i]->Hover(x, y)) return true;
+    }
+    for (int32_t i = widgets.count - 1; i >= 0; i--) {
+        Widget* widget = widgets.items[i];
+        if (!widget->Covers(this, x, y)) continue;
+        if (manager) manager->NoteLit(this, widget);
+        return true;
+    }
+    return false;
+}
+
 bool Screen::PressWidget(int32_t id) {
     for (int32_t i = widgets.count - 1; i >= 0; i--) {
         Widget* widget = widgets.items[i];
