@@ -40,6 +40,12 @@ public:
     // while no screen is stacked.
     virtual bool KeyDown(int32_t key);
     virtual bool Wheel(int32_t steps);
+    // The mouse over the picture with no button held, mapped as a stylus
+    // point (upside down included): the widget under it on the top stacked
+    // screen, or on the in-game screen while none is stacked, is drawn lit.
+    // Only the look changes. HoverEnd: the mouse left; nothing is lit.
+    void Hover(Point p);
+    void HoverEnd();
     // The picture on the back surface as the next free "ScreenshotNNN.png"
     // among the player's files; false (with a log line) when none was written.
     bool SaveScreenshot();
