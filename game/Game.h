@@ -41,8 +41,9 @@ public:
     virtual bool KeyDown(int32_t key);
     virtual bool Wheel(int32_t steps);
     // The mouse over the picture with no button held, mapped as a stylus
-    // point (upside down included): the widget under it on the top stacked
-    // screen, or on the in-game screen while none is stacked, is drawn lit.
+    // point (upside down included): the widget a tap there would reach on
+    // the stacked screens, or on the in-game screen while none is stacked,
+    // is drawn lit.
     // Only the look changes. HoverEnd: the mouse left; nothing is lit.
     void Hover(Point p);
     void HoverEnd();

@@ -17,6 +17,8 @@ Screen::~Screen() {
     // A screen deleted while it holds the capture must not receive the
     // moves that follow.
     if (manager && manager->capture == this) manager->capture = nullptr;
+    // Nor may a screen made later at the same address look pressed or lit.
+    if (manager) manager->ForgetScreen(this);
     widgets.Clear();
     children.Clear();
 }

@@ -128,13 +128,21 @@ bool ScreenManager::Hover(Point point) {
     hoverPoint = point;
     lit = WidgetMark{};
     if (screens.count == 0) return false;
-    screens.items[screens.count - 1]->Hover(point.x, point.y);
+    // The stylus-down walk, asking without sending.
+    for (int32_t i = screens.count - 1; i >= 0; i--) {
+        if (screens.items[i]->Hover(point.x, point.y)) break;
+    }
     return true;
 }
 
 void ScreenManager::EndHover() {
     hovering = 0;
     lit = WidgetMark{};
+}
+
+void ScreenManager::ForgetScreen(const Screen* screen) {
+    if (pressed.screen == screen) pressed = WidgetMark{};
+    if (lit.screen == screen) lit = WidgetMark{};
 }
 
 void ScreenManager::NotePress(const Screen* screen, const Widget* widget) {

@@ -50,14 +50,16 @@ public:
     bool Wheel(int32_t steps);
 
     // The mouse over the picture with no button held (points as for the
-    // stylus): the widget of the top screen that a tap there would reach is
-    // lit. Nothing else changes, and nothing while the stylus is down. True
-    // while any screen is stacked; with none the caller offers the point to
-    // the in-game screen (Screen::Hover).
+    // stylus): the widget that a tap there would reach, in the stylus-down
+    // walk, is lit. Nothing else changes, and nothing while the stylus is
+    // down. True while any screen is stacked; with none the caller offers
+    // the point to the in-game screen (Screen::Hover).
     bool Hover(Point point);
     // The mouse left the picture: nothing is lit.
     void EndHover();
 
+    // A screen going away: none of its widgets is pressed or lit any more.
+    void ForgetScreen(const Screen* screen);
     // Noted by a widget as it sends its command on a stylus-down.
     void NotePress(const Screen* screen, const Widget* widget);
     // Noted by Screen::Hover for the widget under the mouse.
