@@ -125,7 +125,6 @@ bool ScreenManager::Hover(Point point) {
     // A mouse with its button held is the stylus.
     if (stylusDown) return screens.count > 0;
     hovering = 1;
-    hoverPoint = point;
     lit = WidgetMark{};
     if (screens.count == 0) return false;
     // The stylus-down walk, asking without sending.

@@ -96,6 +96,5 @@ public:
     };
     WidgetMark pressed = {};
     WidgetMark lit = {};
-    uint8_t hovering = 0;
-    Point hoverPoint = {0, 0};
+    uint8_t hovering = 0;   // a mouse with no button held is over the picture
 };
