@@ -9,7 +9,7 @@ set(TEST_GROUP_files FileReader FileWriter WadArchive TextTable Text Options Sav
 set(TEST_GROUP_sound Sound Sounds Music)
 set(TEST_GROUP_graphics Bitmap Blit BtmEncoder Font Polygon RectLine Surface Tga)
 set(TEST_GROUP_sim FastStep MathTables Physics Stress Structure Train)
-set(TEST_GROUP_ui ScreenManager Widget ListBox MessageBox)
+set(TEST_GROUP_ui ScreenManager Widget WidgetLook ListBox MessageBox)
 set(TEST_GROUP_world World WorldObject TestRun Scenery ReferenceEndOrder Map LevelDrawing StructureDrawing LevelPacks TowerPacks
     Editing RunRewind RunExplanation)
 set(TEST_GROUP_screens GameModeScreen InGameScreen IntroScreen LanguageScreen LevelSelectScreen

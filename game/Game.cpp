@@ -218,6 +218,16 @@ bool GameBase::Wheel(int32_t steps) {
     return world ? world->Wheel(steps) : false;
 }
 
+void GameBase::Hover(Point p) {
+    p = StylusPoint(p, UpsideDown());
+    if (!screens || screens->Hover(p)) return;
+    if (world) world->Hover(Vec2{p.x, p.y});
+}
+
+void GameBase::HoverEnd() {
+    if (screens) screens->EndHover();
+}
+
 bool GameBase::SaveScreenshot() {
     uint16_t* pixels = surface ? surface->Pixels() : nullptr;
     if (!pixels) return false;

@@ -42,6 +42,13 @@ public:
     virtual bool Wheel(int32_t steps);
     // The World in play keeps its draft (World::SaveDraft) and goes.
     void EndWorld();
+    // The mouse over the picture with no button held, mapped as a stylus
+    // point (upside down included): the widget a tap there would reach on
+    // the stacked screens, or on the in-game screen while none is stacked,
+    // is drawn lit.
+    // Only the look changes. HoverEnd: the mouse left; nothing is lit.
+    void Hover(Point p);
+    void HoverEnd();
     // The picture on the back surface as the next free "ScreenshotNNN.png"
     // among the player's files; false (with a log line) when none was written.
     bool SaveScreenshot();

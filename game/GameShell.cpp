@@ -168,6 +168,14 @@ void GameShell::OnStylusUp(int32_t x, int32_t y) {
     if (gGame) gGame->StylusUp(PortraitToLandscapePoint(x, y));
 }
 
+void GameShell::OnHover(int32_t x, int32_t y) {
+    if (gGame) gGame->Hover(PortraitToLandscapePoint(x, y));
+}
+
+void GameShell::OnHoverEnd() {
+    if (gGame) gGame->HoverEnd();
+}
+
 Point PortraitToLandscapePoint(int32_t x, int32_t y) {
     int32_t px = (uint16_t)x;
     int32_t py = (uint16_t)y;

@@ -41,6 +41,8 @@ public:
     void OnStylusDown(int32_t x, int32_t y) override;
     void OnStylusMove(int32_t x, int32_t y) override;
     void OnStylusUp(int32_t x, int32_t y) override;
+    void OnHover(int32_t x, int32_t y) override;
+    void OnHoverEnd() override;
 
     int32_t orientationRequest = 0;
     Display* display = nullptr;

@@ -15,6 +15,8 @@ enum PlatformMessageKind : uint8_t {
     kMessageStylusMove,
     kMessageStylusUp,
     kMessageWheel,        // y: +1 a notch away from the player (up), -1 towards
+    kMessageHover,        // x, y as for the stylus: a mouse moved with no button held
+    kMessageHoverEnd,     // the mouse left the picture
 };
 
 struct PlatformMessage {

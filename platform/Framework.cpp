@@ -61,6 +61,12 @@ void GameFramework::HandleMessage(const PlatformMessage& m) {
     case kMessageStylusUp:
         OnStylusUp(m.x & 0xFFFF, m.y & 0xFFFF);
         break;
+    case kMessageHover:
+        OnHover(m.x & 0xFFFF, m.y & 0xFFFF);
+        break;
+    case kMessageHoverEnd:
+        OnHoverEnd();
+        break;
     default:
         break;
     }

@@ -27,6 +27,10 @@ public:
     virtual void OnStylusDown(int32_t x, int32_t y) { (void)x; (void)y; }
     virtual void OnStylusMove(int32_t x, int32_t y) { (void)x; (void)y; }
     virtual void OnStylusUp(int32_t x, int32_t y) { (void)x; (void)y; }
+    // A mouse over the window with no button held, in the stylus's
+    // coordinates; a touch screen never sends it. OnHoverEnd: it left.
+    virtual void OnHover(int32_t x, int32_t y) { (void)x; (void)y; }
+    virtual void OnHoverEnd() {}
 
     // Creates the one window of the run. Fails when no backend is active, when
     // no window can be made, or when another instance holds the install

@@ -162,6 +162,14 @@ bool Script::Parse(const char* text, std::string* error) {
             e.verb = kScriptKey;
         } else if (verb == "wheel") {
             e.verb = kScriptWheel;
+        } else if (verb == "hover") {
+            // "hover off", or a point as the stylus verbs take it.
+            if (w.size() == 3 && w[2] == "off") {
+                e.verb = kScriptHoverOff;
+            } else {
+                e.verb = kScriptHover;
+                stylus = true;
+            }
         } else if (verb == "clock") {
             ClockLine clock = {e.frame, {}};
             for (size_t i = 2; i < w.size(); i++) {
@@ -187,7 +195,8 @@ bool Script::Parse(const char* text, std::string* error) {
         if (stylus) {
             long long x, y;
             if (w.size() != 4 || !ParseNumber(w[2], &x) || !ParseNumber(w[3], &y)) {
-                *error = LineError(lineNumber, "bad line: '" + verb + "' takes two whole numbers x y");
+                *error = LineError(lineNumber, "bad line: '" + verb + "' takes two whole numbers x y" +
+                                                   (e.verb == kScriptHover ? " or 'off'" : ""));
                 return false;
             }
             if (x < 0 || x > 319 || y < 0 || y > 239) {
@@ -220,6 +229,8 @@ bool Script::Parse(const char* text, std::string* error) {
                 return false;
             }
             e.key = w[2] == "up" ? 1 : -1;
+        } else if (e.verb == kScriptHoverOff) {
+            // Checked where the verb was read.
         } else if (w.size() != 2) {
             *error = LineError(lineNumber, "bad line: 'quit' takes nothing");
             return false;
@@ -342,7 +353,14 @@ bool ScriptPlayer::TakeMessage(PlatformMessage* out) {
         out->y = e.key;
         return true;
     }
-    out->kind = e.verb == kScriptDown ? kMessageStylusDown : e.verb == kScriptMove ? kMessageStylusMove : kMessageStylusUp;
+    if (e.verb == kScriptHoverOff) {
+        out->kind = kMessageHoverEnd;
+        return true;
+    }
+    out->kind = e.verb == kScriptDown    ? kMessageStylusDown
+                : e.verb == kScriptMove  ? kMessageStylusMove
+                : e.verb == kScriptHover ? kMessageHover
+                                         : kMessageStylusUp;
     LandscapeToPortraitPoint(e.x, e.y, &out->x, &out->y);
     return true;
 }

@@ -3,7 +3,9 @@
 // count from 0. "tap" becomes a down at its frame and an up at the next.
 // "key NAME" presses a key (escape, backspace, enter, f12, space, left,
 // right, home or one printable character, a capital meaning Shift, each
-// optionally after "ctrl+"); "wheel up|down" turns the wheel a notch.
+// optionally after "ctrl+"); "wheel up|down" turns the wheel a notch;
+// "hover X Y" moves a mouse with no button held to the point, "hover off"
+// takes it off the picture.
 // "dump FILE" writes the state of the run in play after the frame, one line
 // of JSON through the writer the game installs (SetScriptDumpWriter): the
 // first dump of a run to a file replaces it, later ones add a line. "clock MS..." gives the
@@ -17,12 +19,13 @@
 
 enum ScriptVerb : uint8_t {
     kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit, kScriptKey, kScriptWheel, kScriptDump,
+    kScriptHover, kScriptHoverOff,
 };
 
 struct ScriptEvent {
     int32_t frame;
     ScriptVerb verb;
-    int32_t x, y;        // landscape, stylus verbs only
+    int32_t x, y;        // landscape, stylus and hover verbs only
     int32_t key;         // key: a platform/Keys.h code; wheel: +1 up, -1 down
     std::string file;    // shot and dump only
     int32_t line;        // source line, from 1

@@ -44,13 +44,17 @@ void SessionRecorder::Message(const PlatformMessage& m) {
     switch (m.kind) {
     case kMessageStylusDown:
     case kMessageStylusMove:
-    case kMessageStylusUp: {
+    case kMessageStylusUp:
+    case kMessageHover: {
         // The shell's turn of the portrait point, as the framework hands it on
         // (16 bits a coordinate). Every backend keeps points on the picture;
         // the clamp only keeps the line one a script may hold.
         int32_t px = m.x & 0xFFFF, py = m.y & 0xFFFF;
         int32_t x = Clamp(319 - py, 0, 319), y = Clamp(px, 0, 239);
-        const char* verb = m.kind == kMessageStylusDown ? "down" : m.kind == kMessageStylusMove ? "move" : "up";
+        const char* verb = m.kind == kMessageStylusDown   ? "down"
+                           : m.kind == kMessageStylusMove ? "move"
+                           : m.kind == kMessageHover      ? "hover"
+                                                          : "up";
         Write(at + verb + " " + std::to_string(x) + " " + std::to_string(y));
         break;
     }
@@ -67,6 +71,9 @@ void SessionRecorder::Message(const PlatformMessage& m) {
         }
         break;
     }
+    case kMessageHoverEnd:
+        Write(at + "hover off");
+        break;
     case kMessageWheel:
         for (int32_t notch = 0; notch < (m.y < 0 ? -m.y : m.y); notch++) {
             Write(at + (m.y > 0 ? "wheel up" : "wheel down"));

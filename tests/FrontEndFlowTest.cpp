@@ -100,6 +100,18 @@ public:
         }
         return n;
     }
+    // The pixels that differ from another picture of the same size, as (x, y).
+    std::set<std::pair<int32_t, int32_t>> Differences(const Picture& o) const {
+        std::set<std::pair<int32_t, int32_t>> out;
+        if (width != o.width || height != o.height) return {{-1, -1}};
+        for (int32_t j = 0; j < height; j++) {
+            for (int32_t i = 0; i < width; i++) {
+                const uint8_t *p = At(i, j), *q = o.At(i, j);
+                if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) out.insert({i, j});
+            }
+        }
+        return out;
+    }
 };
 
 // The saved-game route run headless in dir, with a frame limit after its exit tap.
@@ -144,8 +156,15 @@ TEST(FrontEndFlowTest, AFirstStartInGermanSavesTheBridgeInSlotThreeAndExits) {
     ASSERT_EQ(RunToSavedGame(german, true), 0) << german.ReadText("err.txt");
     EXPECT_TRUE(DataState(german) == dataBefore);
     KeepShots(german, "first-start-german");
-    // The title, back after leaving the level, still shows in the frame of the exit.
-    EXPECT_TRUE(Picture(german.Path("exit.png")) == Picture(german.Path("title.png")));
+    // The title, back after leaving the level, still shows in the frame of the
+    // exit, the stylus holding its exit button down (100 x 22 at (169, 209)).
+    std::set<std::pair<int32_t, int32_t>> pressed =
+        Picture(german.Path("exit.png")).Differences(Picture(german.Path("title.png")));
+    EXPECT_FALSE(pressed.empty());
+    for (const auto& p : pressed) {
+        EXPECT_TRUE(p.first >= 169 && p.first < 169 + 100 && p.second >= 209 && p.second < 209 + 22)
+            << p.first << "," << p.second;
+    }
     EXPECT_FALSE(german.Exists("after-exit.png")) << "the exit button did not end the program";
 
     // The language picked, both volumes changed and left through the options screen.

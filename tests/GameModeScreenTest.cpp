@@ -194,6 +194,21 @@ TEST_F(GameModeScreenTest, ATapBelowTheRowsOrOnTheHeadingChoosesNothing) {
     EXPECT_EQ(game->world, nullptr);
 }
 
+// The wheel brings the third row up as the down arrow does, and no further;
+// it chooses nothing.
+TEST_F(GameModeScreenTest, TheWheelScrollsTheRowsAsTheArrowsDo) {
+    ListBox* list = screen->list;
+    std::vector<int32_t> firsts;
+    for (int32_t steps : {-1, -1, 1, 1}) {
+        game->Wheel(steps);
+        firsts.push_back(list->first);
+    }
+    EXPECT_EQ(firsts, (std::vector<int32_t>{1, 1, 0, 0}));
+    Frame();
+    EXPECT_EQ(screen->choice, 0);
+    EXPECT_EQ(Top(), screen);
+}
+
 TEST_F(GameModeScreenTest, BackLeadsToANewTitleScreen) {
     Tap(269, 215 + 11);
     ASSERT_EQ(Stack().count, 1);

@@ -1,5 +1,6 @@
 // The game binary end to end: scripted headless runs give the same PNGs every
-// time, runs end with the designed status, bad input fails with one line.
+// time, runs end with the designed status, bad input fails with one line, and
+// a scripted mouse lights what it is over, as the player sees it.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/PngPicture.h"
 #include "tests/ScratchDirectory.h"
 
 namespace {
@@ -136,4 +138,74 @@ TEST(HeadlessRunTest, ScriptsAlsoDriveTheWindowBackend) {
     PngSize(dir.Read("w.png"), &w, &h);
     EXPECT_EQ(w, 320u);
     EXPECT_EQ(h, 240u);
+}
+
+namespace {
+// Whether every pixel that differs between the two shots lies in the
+// rectangle, and some does.
+bool DiffersOnlyIn(const PngPicture& a, const PngPicture& b, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!a.Loaded() || !b.Loaded() || a.width != b.width || a.height != b.height) return false;
+    bool differs = false;
+    for (int32_t j = 0; j < a.height; j++) {
+        for (int32_t i = 0; i < a.width; i++) {
+            const uint8_t *p = a.At(i, j), *q = b.At(i, j);
+            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+            if (i < x || i >= x + w || j < y || j >= y + h) return false;
+            differs = true;
+        }
+    }
+    return differs;
+}
+}  // namespace
+
+// "hover" lines light the button under the mouse where the player sees it,
+// upright and with the display upside down (the title's play button, 100 x
+// 22 at (169, 149) upright); "hover off" and a press elsewhere put it out,
+// and it stays out after the lift until the mouse moves. In a level the
+// in-game screen's buttons light the same way (zoom in, 16 x 16 at (20, 2)).
+TEST(HeadlessRunTest, HoverLinesLightTheButtonUnderTheMouse) {
+    const std::string data = std::string(BEAMSET_BINARY_DIR) + "/data";
+    for (int32_t upsideDown : {0, 1}) {
+        SCOPED_TRACE(upsideDown ? "upside down" : "upright");
+        ScratchDirectory dir;
+        // Options 102: reserved, both volumes, the flag, English.
+        const uint8_t options[24] = {0x66, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 0, 0, 0, (uint8_t)upsideDown};
+        dir.Write("player/options.dat", std::vector<uint8_t>(options, options + 24));
+        auto seen = [&](int32_t x, int32_t y) {
+            return upsideDown ? std::to_string(319 - x) + " " + std::to_string(239 - y)
+                              : std::to_string(x) + " " + std::to_string(y);
+        };
+        dir.Write("s.txt", "5 tap 160 120\n20 shot plain.png\n"
+                           "21 hover " + seen(219, 160) + "\n21 shot lit.png\n"
+                           "22 hover off\n22 shot off.png\n"
+                           "23 hover " + seen(219, 160) + "\n24 down " + seen(20, 20) + "\n24 shot held.png\n"
+                           "25 up " + seen(20, 20) + "\n25 shot lifted.png\n26 quit\n");
+        ASSERT_EQ(RunGame(dir, "--headless --data '" + data + "' --script s.txt"), 0) << dir.ReadText("err.txt");
+        PngPicture plain(dir.Path("plain.png"));
+        int32_t x = upsideDown ? 320 - 169 - 100 : 169, y = upsideDown ? 240 - 149 - 22 : 149;
+        EXPECT_TRUE(DiffersOnlyIn(plain, PngPicture(dir.Path("lit.png")), x, y, 100, 22));
+        for (const char* shot : {"off.png", "held.png", "lifted.png"}) {
+            EXPECT_TRUE(PngPicture(dir.Path(shot)) == plain) << shot;
+        }
+    }
+
+    // The level moves on between frames (clouds, birds), so only the ring
+    // just outside the button is looked at: white all round while lit.
+    ScratchDirectory dir;
+    dir.Write("s.txt", std::string("5 tap 294 194\n15 shot plain.png\n16 hover 28 10\n16 shot lit.png\n17 quit\n"));
+    ASSERT_EQ(RunGame(dir, "--headless --data '" + data + "' --pack Bridges.exp --level 0 --script s.txt"), 0)
+        << dir.ReadText("err.txt");
+    auto whiteRing = [](const PngPicture& p) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < 18; i++) {
+            for (const uint8_t* q : {p.At(19 + i, 1), p.At(19 + i, 18), p.At(19, 1 + i), p.At(36, 1 + i)}) {
+                n += q[0] == 255 && q[1] == 255 && q[2] == 255;
+            }
+        }
+        return n;
+    };
+    PngPicture plain(dir.Path("plain.png")), lit(dir.Path("lit.png"));
+    ASSERT_TRUE(plain.Loaded() && lit.Loaded());
+    EXPECT_EQ(whiteRing(lit), 4 * 18);
+    EXPECT_LT(whiteRing(plain), 4 * 18 / 2);
 }

@@ -198,6 +198,44 @@ TEST_F(LevelSelectScreenTest, ChosenLineStartsItsLevelWithThePlayersStructure) {
     EXPECT_EQ(world->structure->joints[joint].homePos.y, placed.y);
 }
 
+// Every level passed: 60 lines, seven on show. A wheel notch moves the list
+// a line, as the arrows do, down to the last line shown last and back to the
+// first; the notches choose nothing and the rows drawn follow.
+TEST_F(LevelSelectScreenTest, TheWheelScrollsTheFullListALineANotchAndStopsAtBothEnds) {
+    for (const char* pack : {"Bridge", "Tower", "Suspension"})
+        for (int32_t i = 0; i < 20; i++) t.dir.Write(std::string(pack) + std::to_string(i) + ".grd", std::string("x"));
+    LevelSelectScreen* s = OpenOverMenu();
+    ASSERT_EQ(s->count, 60);
+    ListBox* list = s->list;
+    ASSERT_NE(list, nullptr);
+    // The list area (155 high) holds seven 22-high lines; the arrows stop
+    // with the last line the seventh.
+    const int32_t last = 60 - 7;
+    struct Turn {
+        int32_t steps, notches;
+        int32_t first;
+        const char* topLine;
+    } turns[] = {
+        {-1, 1, 1, "Bridge 2"},
+        {-1, 2, 3, "Bridge 4"},
+        {1, 1, 2, "Bridge 3"},
+        {-1, 60, last, "Bridge2 14"},   // stops with "Bridge2 20" the last line shown
+        {1, 10, last - 10, "Bridge2 4"},
+        {1, 60, 0, "Bridge 1"},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(testing::Message() << turn.notches << " x " << turn.steps);
+        for (int32_t n = 0; n < turn.notches; n++) t.game->Wheel(turn.steps);
+        EXPECT_EQ(list->first, turn.first);
+        EXPECT_STREQ(s->entries[list->first].name, turn.topLine);
+        if (turn.first == last) Shot("level-select-wheel-end");
+    }
+    t.game->Update();
+    EXPECT_EQ(s->selected, -1);
+    EXPECT_EQ(Stack().count, 2);
+    EXPECT_EQ(menu->commands, 0);
+}
+
 TEST_F(LevelSelectScreenTest, BackButtonUncoversTheMenuAsItWas) {
     t.dir.Write("Bridge0.grd", std::string("x"));
     OpenOverMenu();

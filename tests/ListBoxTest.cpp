@@ -183,6 +183,48 @@ TEST_F(ListBoxTest, DownArrowAndThumbDragStopAtTheirOwnLastRow) {
     }
 }
 
+// A wheel notch is a tap on an arrow: a row a notch, stopping where the
+// arrows stop (the last row the last whole one drawn) and at the top; the
+// notch reaches the box through its parent, and a box whose rows all fit
+// lets it go by.
+TEST_F(ListBoxTest, WheelScrollsARowANotchAndStopsWhereTheArrowsStop) {
+    struct Case {
+        int32_t height, count;
+        bool taken;
+        std::vector<int32_t> down;   // first after each of seven notches down
+    };
+    const Case cases[] = {
+        {100, 10, true, {1, 2, 3, 4, 4, 4, 4}},
+        {96, 10, true, {1, 2, 3, 4, 5, 5, 5}},   // one further than the thumb goes, as the arrow
+        {100, 7, true, {1, 1, 1, 1, 1, 1, 1}},
+        {100, 6, false, {0, 0, 0, 0, 0, 0, 0}},
+        {100, 0, false, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << " count " << c.count);
+        ListBox* box = Show(100, c.height, 16, c.count);
+        Screen* parent = manager->screens.items[manager->screens.count - 1];
+        std::vector<int32_t> down;
+        int32_t thumbTop = box->thumb->y;
+        for (int32_t i = 0; i < 7; i++) {
+            EXPECT_EQ(parent->Wheel(-1), c.taken);
+            down.push_back(box->first);
+        }
+        EXPECT_EQ(down, c.down);
+        // The thumb follows, as it does the arrows.
+        EXPECT_EQ(box->thumb->y > thumbTop, c.down.back() > 0);
+        std::vector<int32_t> up;
+        for (int32_t i = 0; i < 7; i++) {
+            manager->Wheel(1);
+            up.push_back(box->first);
+        }
+        EXPECT_EQ(up.back(), 0);
+        EXPECT_EQ(box->thumb->y, thumbTop);
+        EXPECT_TRUE(source.chosen.empty());
+        manager->CloseAll();
+    }
+}
+
 TEST_F(ListBoxTest, ThumbDragMapsTheThumbTopOntoTheRows) {
     // Height 100, 20 rows: the thumb is 26 high, the track 74 from y 13, so
     // the thumb top travels 48 pixels over 14 rows.

@@ -268,6 +268,7 @@ TEST(RecordTest, AWindowSessionReplaysHeadlessToTheSamePictures) {
     const routes::Point middle = {160, 120};
     dir.Write("window/shots.txt", shots);
     dir.Write("window/steps.txt", "click " + at(routes::kBriefingStart) + "\n" +
+                                      "move " + at(routes::kZoomOut) + "\n" +
                                       "drag " + at(strokes[0].from) + " " + at(strokes[0].to) + "\n" +
                                       "wheel up " + at(middle) + "\n" +
                                       "key ctrl+z\n" +
@@ -289,6 +290,10 @@ TEST(RecordTest, AWindowSessionReplaysHeadlessToTheSamePictures) {
     std::string recording = dir.ReadText("window/rec.txt");
     EXPECT_NE(recording.find(" down "), std::string::npos) << recording;
     EXPECT_NE(recording.find(" key ctrl+z\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find(" hover " + std::to_string(routes::kZoomOut.x) + " " +
+                             std::to_string(routes::kZoomOut.y) + "\n"),
+              std::string::npos)
+        << recording;
     EXPECT_NE(recording.find("\n0 clock "), std::string::npos) << recording;
 
     dir.Write("replay/rec.txt", recording + replayShots);
@@ -414,6 +419,8 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
     message(kMessageWheel, 0, 0, 0);
     message(kMessageWheel, 0, -1);
     message(kMessageWheel, 0, 2);
+    message(kMessageHover, 120, 160);
+    message(kMessageHoverEnd, 0, 0);
     recorder.ClockRead(66);
     recorder.Slept(33);
     recorder.ClockRead(99);
@@ -434,6 +441,8 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
               "2 wheel down\n"
               "2 wheel up\n"
               "2 wheel up\n"
+              "2 hover 159 120\n"
+              "2 hover off\n"
               "2 quit\n");
     Script s;
     EXPECT_TRUE(s.Parse(text.c_str(), &error)) << error;

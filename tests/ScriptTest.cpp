@@ -21,10 +21,14 @@ std::string Play(const Script* script, int32_t frameLimit, int32_t framesToRun) 
             const char* kind = m.kind == kMessageStylusDown   ? "down"
                                : m.kind == kMessageStylusMove ? "move"
                                : m.kind == kMessageStylusUp   ? "up"
+                               : m.kind == kMessageHover      ? "hover"
+                               : m.kind == kMessageHoverEnd   ? "hover-off"
                                : m.kind == kMessageClose      ? "close"
                                                               : "?";
             out += std::to_string(f) + ":" + kind;
-            if (m.kind != kMessageClose) out += "(" + std::to_string(m.x) + "," + std::to_string(m.y) + ")";
+            if (m.kind != kMessageClose && m.kind != kMessageHoverEnd) {
+                out += "(" + std::to_string(m.x) + "," + std::to_string(m.y) + ")";
+            }
             out += " ";
             if (m.kind == kMessageClose) return out;
         }
@@ -86,6 +90,11 @@ TEST(ScriptTest, ErrorsNameTheLineAndTheFault) {
         {"4 quit now\n", "line 1: bad line"},
         {"4 dump\n", "line 1: bad line: 'dump' takes one file name"},
         {"4 dump a.json b.json\n", "line 1: bad line: 'dump' takes one file name"},
+        {"4 hover\n", "line 1: bad line: 'hover' takes two whole numbers x y or 'off'"},
+        {"4 hover 10\n", "line 1: bad line: 'hover' takes two whole numbers x y or 'off'"},
+        {"4 hover on\n", "line 1: bad line: 'hover' takes two whole numbers x y or 'off'"},
+        {"4 hover off 3\n", "line 1: bad line: 'hover' takes two whole numbers x y or 'off'"},
+        {"4 hover 320 5\n", "line 1: coordinates out of range"},
     };
     for (const Case& c : cases) {
         Script s;
@@ -109,6 +118,18 @@ TEST(ScriptTest, PlaysEventsAsPortraitPointsAtTheirFrames) {
     ASSERT_TRUE(s.Parse("0 tap 0 0\n2 down 319 239\n2 move 10 20\n3 up 10 20\n", &error));
     // Landscape (x, y) arrives as portrait (y, 319 - x).
     EXPECT_EQ(Play(&s, -1, 5), "0:down(0,319) 1:up(0,319) 2:down(239,0) 2:move(20,309) 3:up(20,309) ");
+}
+
+// A mouse with no button held: "hover X Y" as the stylus verbs give their
+// points, "hover off" when it leaves the picture.
+TEST(ScriptTest, HoverLinesPlayAsMouseMessagesAtTheirFrames) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("1 hover 10 20   # over a button\n2 hover off\n2 hover 319 239\n", &error)) << error;
+    ASSERT_EQ(s.Events().size(), 3u);
+    EXPECT_EQ(s.Events()[0].verb, kScriptHover);
+    EXPECT_EQ(s.Events()[1].verb, kScriptHoverOff);
+    EXPECT_EQ(Play(&s, -1, 4), "1:hover(20,309) 2:hover-off 2:hover(239,0) ");
 }
 
 TEST(ScriptTest, RunsCloseAfterTheQuitFrameOrTheFrameLimit) {

@@ -6,6 +6,7 @@
 # Usage: record-window-run.sh OUT STEPS GAME [ARGUMENT...]
 # STEPS has one step a line, in window pixels:
 #   click X Y | drag X1 Y1 X2 Y2 | wheel up|down X Y | key NAME (as xdotool names it)
+#   | move X Y (the mouse, no button held)
 set -u
 . "$(dirname "$0")/end-game.sh"
 out=$1 steps=$2
@@ -42,6 +43,9 @@ else
             sleep 0.3 ;;
         key)
             xdotool key "$a"
+            sleep 0.3 ;;
+        move)
+            xdotool mousemove --window "$window" "$a" "$b"
             sleep 0.3 ;;
         *)
             echo "bad step: $verb" > "$out/error" ;;

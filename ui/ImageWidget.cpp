@@ -3,6 +3,8 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
+#include "graphics/Rect.h"
+#include "graphics/Surface.h"
 #include "ui/Screen.h"
 
 ImageWidget::ImageWidget(int32_t id, Bitmap* bitmap, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
@@ -22,6 +24,16 @@ void ImageWidget::Draw(Screen* screen) {
     if (!bitmap) return;
     int32_t left = screen->originX + x;
     int32_t top = screen->originY + y;
+    Look look = CurrentLook(screen);
+    if (look == kLookPressed && bitmap->owner) {
+        // Pushed in: a pixel down and right, the edge it leaves in shadow.
+        DarkenRect(*bitmap->owner, left, top, width, 1);
+        DarkenRect(*bitmap->owner, left, top + 1, 1, height - 1);
+        left++;
+        top++;
+    } else if (look == kLookLit && bitmap->owner) {
+        OutlineRect(*bitmap->owner, left - 1, top - 1, width + 2, height + 2, bitmap->owner->PackColour(255, 255, 255));
+    }
     if (enabled) {
         BlitTinted(*bitmap, left, top, sourceX, sourceY, width, height, colourMask);
     } else {

@@ -148,6 +148,21 @@ void ListBox::OnCommand(int32_t id, Widget*, int32_t x, int32_t y) {
     Layout();
 }
 
+bool ListBox::Wheel(int32_t steps) {
+    if (Visible() >= count) return false;
+    // Past either end a notch changes nothing, so the turn stops there.
+    for (int32_t notch = 0, was = -1; notch < steps && was != first; notch++) {
+        was = first;
+        ScrollUp();
+    }
+    for (int32_t notch = 0, was = -1; notch > steps && was != first; notch--) {
+        was = first;
+        ScrollDown();
+    }
+    Layout();
+    return true;
+}
+
 void ListBox::StylusMove(int32_t, int32_t y) {
     switch (dragMode) {
     case kScrollUp:

@@ -19,6 +19,9 @@ public:
     void Draw() override;
     void OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) override;
     void StylusMove(int32_t x, int32_t y) override;
+    // Each notch scrolls a row as the arrows do, and stops where they stop;
+    // false (not taken) when every row fits.
+    bool Wheel(int32_t steps) override;
 
     // The owner sets rowHeight first.
     void SetCount(int32_t n);

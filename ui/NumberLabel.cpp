@@ -50,3 +50,7 @@ void NumberLabel::Draw(Screen* screen) {
 }
 
 bool NumberLabel::StylusDown(Screen* screen, int32_t px, int32_t py) { return HitWithMargin(screen, px, py); }
+
+bool NumberLabel::Covers(const Screen* screen, int32_t px, int32_t py) const {
+    return InsideWithMargin(screen, px, py);
+}

@@ -16,6 +16,7 @@ public:
 
     void Draw(Screen* screen) override;
     bool StylusDown(Screen* screen, int32_t px, int32_t py) override;
+    bool Covers(const Screen* screen, int32_t px, int32_t py) const override;
 
     // Formats the value and lays the label out anew.
     void SetValue(int32_t newValue);

@@ -17,6 +17,8 @@ Screen::~Screen() {
     // A screen deleted while it holds the capture must not receive the
     // moves that follow.
     if (manager && manager->capture == this) manager->capture = nullptr;
+    // Nor may a screen made later at the same address look pressed or lit.
+    if (manager) manager->ForgetScreen(this);
     widgets.Clear();
     children.Clear();
 }
@@ -60,6 +62,19 @@ bool Screen::Wheel(int32_t steps) {
     for (int32_t i = children.count - 1; i >= 0; i--) {
         if (i >= children.count) break;
         if (children.items[i]->Wheel(steps)) return true;
+    }
+    return false;
+}
+
+bool Screen::Hover(int32_t x, int32_t y) {
+    for (int32_t i = children.count - 1; i >= 0; i--) {
+        if (children.items[i]->Hover(x, y)) return true;
+    }
+    for (int32_t i = widgets.count - 1; i >= 0; i--) {
+        Widget* widget = widgets.items[i];
+        if (!widget->Covers(this, x, y)) continue;
+        if (manager) manager->NoteLit(this, widget);
+        return true;
     }
     return false;
 }

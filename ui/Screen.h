@@ -41,6 +41,11 @@ public:
     virtual bool OnBackKey() { return false; }
     // steps: +1 per wheel notch up, -1 down; true when taken.
     virtual bool Wheel(int32_t steps);
+    // The mouse at (x, y) with no button held: the widget a tap there would
+    // reach, in the stylus-down order (children top first, then widgets top
+    // first), is noted as lit with the manager. Sends nothing; true when a
+    // widget of this screen or its children lies there.
+    bool Hover(int32_t x, int32_t y);
 
     // Leads at once to HasFadedOut, which may delete this screen.
     void FadeOut();

@@ -12,6 +12,7 @@ class Bitmap;
 class UiContext;
 class HintLabel;
 class Screen;
+class Widget;
 
 class ScreenManager : public HeapObject {
 public:
@@ -48,6 +49,29 @@ public:
     bool KeyDown(int32_t key);
     bool Wheel(int32_t steps);
 
+    // The mouse over the picture with no button held (points as for the
+    // stylus): the widget that a tap there would reach, in the stylus-down
+    // walk, is lit. Nothing else changes, and nothing while the stylus is
+    // down. True while any screen is stacked; with none the caller offers
+    // the point to the in-game screen (Screen::Hover).
+    bool Hover(Point point);
+    // The mouse left the picture: nothing is lit.
+    void EndHover();
+
+    // A screen going away: none of its widgets is pressed or lit any more.
+    void ForgetScreen(const Screen* screen);
+    // Noted by a widget as it sends its command on a stylus-down.
+    void NotePress(const Screen* screen, const Widget* widget);
+    // Noted by Screen::Hover for the widget under the mouse.
+    void NoteLit(const Screen* screen, const Widget* widget);
+    // Whether the widget of that screen is to be drawn pressed: the stylus
+    // went down on it and is still held within its reach. A widget its
+    // screen rebuilt in the same place (the test button turned stop button,
+    // a tool lit) counts as the same.
+    bool Pressed(const Screen* screen, const Widget* widget) const;
+    // Whether it is the widget under the mouse, while no stylus is down.
+    bool Lit(const Screen* screen, const Widget* widget) const;
+
     HintLabel* Hint() const { return hint; }
     Bitmap* ButtonArt() const { return buttonArt; }
 
@@ -61,4 +85,16 @@ public:
     uint32_t lastFrameTick = 0;
     uint8_t stylusDown = 0;
     Point stylusPoint = {0, 0};
+
+    // Not the design's (its widgets have neither look): which widget the
+    // stylus holds and which the mouse is over, each by its screen and its
+    // rectangle on the back surface, so that a widget deleted by its own
+    // command leaves nothing to point to. The screen pointer is only compared.
+    struct WidgetMark {
+        const Screen* screen;
+        int32_t left, top, width, height;
+    };
+    WidgetMark pressed = {};
+    WidgetMark lit = {};
+    uint8_t hovering = 0;   // a mouse with no button held is over the picture
 };

@@ -4,6 +4,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Blit.h"
 #include "graphics/Font.h"
+#include "graphics/Rect.h"
 #include "graphics/Surface.h"
 #include "ui/LabelLayout.h"
 #include "ui/Screen.h"
@@ -36,9 +37,28 @@ void DrawButtonArt(const Bitmap& art, int32_t a, int32_t b, int32_t width) {
 
 void TextButton::Draw(Screen* screen) {
     Bitmap* art = screen->manager ? screen->manager->ButtonArt() : nullptr;
-    if (art) DrawButtonArt(*art, screen->originX + x, screen->originY + y, width);
+    int32_t a = screen->originX + x;
+    int32_t b = screen->originY + y;
+    if (art) DrawButtonArt(*art, a, b, width);
+    Surface* surface = game ? game->BackSurface() : nullptr;
+    Look look = surface ? CurrentLook(screen) : kLookPlain;
+    if (look == kLookPressed) {
+        // Pushed in: the face inside the dark rim at half brightness, the
+        // text a pixel down and right.
+        DarkenRect(*surface, a + 1, b + 1, width - 2, kHeight - 2);
+        if (font) DrawTextTinted(*font, text, textX + 1, textY + 1, colour);
+        return;
+    }
+    if (look == kLookLit) {
+        // Lit: a bright line just inside the dark rim.
+        OutlineRect(*surface, a + 1, b + 1, width - 2, kHeight - 2, surface->PackColour(255, 255, 255));
+    }
     // The text ignores the screen's origin, as designed.
     if (font) DrawTextTinted(*font, text, textX, textY, colour);
 }
 
 bool TextButton::StylusDown(Screen* screen, int32_t px, int32_t py) { return HitWithMargin(screen, px, py); }
+
+bool TextButton::Covers(const Screen* screen, int32_t px, int32_t py) const {
+    return InsideWithMargin(screen, px, py);
+}

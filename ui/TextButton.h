@@ -21,6 +21,7 @@ public:
 
     void Draw(Screen* screen) override;
     bool StylusDown(Screen* screen, int32_t px, int32_t py) override;
+    bool Covers(const Screen* screen, int32_t px, int32_t py) const override;
 
     UiContext* game = nullptr;
     Font* font = nullptr;         // not owned

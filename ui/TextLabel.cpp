@@ -6,6 +6,7 @@
 #include "ui/LabelLayout.h"
 #include "ui/Screen.h"
 #include "ui/UiContext.h"
+#include "ui/WidgetLooks.h"
 
 namespace {
 
@@ -43,7 +44,22 @@ void TextLabel::Refresh(Screen* screen) {
 }
 
 void TextLabel::Draw(Screen* screen) {
-    if (font) DrawTextTinted(*font, text, screen->originX + x, screen->originY + y, colour);
+    if (!font) return;
+    int32_t left = screen->originX + x;
+    int32_t top = screen->originY + y;
+    Surface* surface = screen->game ? screen->game->BackSurface() : nullptr;
+    Look look = surface ? CurrentLook(screen) : kLookPlain;
+    if (look == kLookPressed) {
+        // Pushed in: a pixel down and right, a shade darker.
+        DrawTextTinted(*font, text, left + 1, top + 1, PressedTint(*surface, colour));
+        return;
+    }
+    DrawTextTinted(*font, text, left, top, colour);
+    if (look == kLookLit) DrawUnderline(*surface, left, top + height - 3, width, colour);
 }
 
 bool TextLabel::StylusDown(Screen* screen, int32_t px, int32_t py) { return HitWithMargin(screen, px, py); }
+
+bool TextLabel::Covers(const Screen* screen, int32_t px, int32_t py) const {
+    return InsideWithMargin(screen, px, py);
+}

@@ -20,6 +20,7 @@ public:
     void Refresh(Screen* screen) override;
     void Draw(Screen* screen) override;
     bool StylusDown(Screen* screen, int32_t px, int32_t py) override;
+    bool Covers(const Screen* screen, int32_t px, int32_t py) const override;
 
     // Stores the text (not copied) and lays the label out anew.
     void SetText(const char* newText);

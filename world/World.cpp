@@ -460,6 +460,10 @@ bool World::KeyDown(int32_t key) {
     return screen->KeyDown(key);
 }
 
+void World::Hover(Vec2 s) {
+    if (screen && !stylusDown) screen->Hover(s.x, s.y);
+}
+
 bool World::Wheel(int32_t steps) {
     if (stylusDown || !screen) return false;
     return screen->Wheel(steps);

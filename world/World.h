@@ -121,6 +121,9 @@ public:
     // buttons; nothing in the middle of a stroke.
     bool KeyDown(int32_t key);
     bool Wheel(int32_t steps);
+    // The mouse over the in-game screen with no button held: its widget
+    // there is drawn lit. Nothing else changes.
+    void Hover(Vec2 s);
     // Whether a beam of material m may run from joint a to the snapped point
     // p; percent gets its length as a share of the material's maximum.
     bool CanPlaceBeam(int32_t a, Vec2 p, int32_t* percent, int32_t m) const;

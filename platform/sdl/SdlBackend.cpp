@@ -140,6 +140,7 @@ void* SdlBackend::CreateWindow(uint32_t applicationId, const char* title) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     stylusHeld = false;
+    hovering = false;
     minimised = false;
     return sdlWindow;
 }
@@ -174,6 +175,33 @@ void SdlBackend::StylusMessage(PlatformMessageKind kind, int32_t wx, int32_t wy,
     }
 }
 
+bool SdlBackend::HoverMessage(int32_t wx, int32_t wy, PlatformMessage* out) {
+    int32_t pw = settings.portrait ? kLandscapeHeight : kLandscapeWidth;
+    int32_t ph = settings.portrait ? kLandscapeWidth : kLandscapeHeight;
+    int32_t ww = pw, wh = ph;
+    if (sdlWindow) SDL_GetWindowSize(sdlWindow, &ww, &wh);
+    PictureFit fit = FitPicture(ww, wh, pw, ph);
+    // Over the borders nothing of the picture is under the mouse, unlike a
+    // stylus there, which goes to the nearest edge.
+    if (wx < fit.x || wy < fit.y || wx >= fit.x + pw * fit.scale || wy >= fit.y + ph * fit.scale) {
+        return HoverEndMessage(out);
+    }
+    StylusMessage(kMessageHover, wx, wy, out);
+    if (hovering && out->x == hoverX && out->y == hoverY) return false;
+    hovering = true;
+    hoverX = out->x;
+    hoverY = out->y;
+    return true;
+}
+
+bool SdlBackend::HoverEndMessage(PlatformMessage* out) {
+    if (!hovering) return false;
+    hovering = false;
+    *out = PlatformMessage{};
+    out->kind = kMessageHoverEnd;
+    return true;
+}
+
 void SdlBackend::ToggleFullscreen() {
     if (!sdlWindow) return;
     bool full = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -192,6 +220,7 @@ bool SdlBackend::Translate(const void* raw, PlatformMessage* out) {
             out->kind = kMessageClose;
             return true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) return HoverEndMessage(out);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             out->kind = kMessageDeactivate;
             return true;
@@ -217,11 +246,17 @@ bool SdlBackend::Translate(const void* raw, PlatformMessage* out) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT) return false;
         stylusHeld = true;
+        // The game drops the lit look as a press starts.
+        hovering = false;
         StylusMessage(kMessageStylusDown, e.button.x, e.button.y, out);
         return true;
     case SDL_MOUSEMOTION:
-        // A stylus only moves while it touches the screen.
-        if (!stylusHeld) return false;
+        // A stylus only moves while it touches the screen; a mouse with no
+        // button held hovers, which a touch never does.
+        if (!stylusHeld) {
+            if (e.motion.state != 0 || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            return HoverMessage(e.motion.x, e.motion.y, out);
+        }
         StylusMessage(kMessageStylusMove, e.motion.x, e.motion.y, out);
         return true;
     case SDL_MOUSEBUTTONUP:

@@ -49,6 +49,11 @@ private:
     // Turns one SDL event into a message; false for events the game ignores.
     bool Translate(const void* event, PlatformMessage* out);
     void StylusMessage(PlatformMessageKind kind, int32_t wx, int32_t wy, PlatformMessage* out);
+    // A mouse moving with no button held: a hover at the picture point under
+    // it, or the end of hovering over the black borders; false when it says
+    // nothing new (the same picture pixel, or still off the picture).
+    bool HoverMessage(int32_t wx, int32_t wy, PlatformMessage* out);
+    bool HoverEndMessage(PlatformMessage* out);
     void ToggleFullscreen();
 
     Settings settings;
@@ -59,6 +64,8 @@ private:
     SDL_Texture* texture = nullptr;
     uint16_t* landscape = nullptr;   // the turned-back picture, 320 x 240
     bool stylusHeld = false;
+    bool hovering = false;                 // the last hover message put the mouse on the picture
+    int32_t hoverX = -1, hoverY = -1;     // its portrait point
     bool minimised = false;
     bool videoStarted = false;
 };

@@ -34,7 +34,7 @@ EM_ASYNC_JS(void, WaitForPageInput, (), {
     await Module.beamsetWeb.waitForInput();
 });
 
-// Fills kind, x, y (landscape stylus point; wheel notches in y), key (what
+// Fills kind, x, y (landscape stylus or hover point; wheel notches in y), key (what
 // the layout types, 0 for nothing), repeat, the key's KeyPosition; 0 when
 // nothing waits.
 EM_JS(int, TakePageEvent, (int32_t* out), {
@@ -113,7 +113,8 @@ bool WebBackend::TakePageMessage(PlatformMessage* out) {
     if (!TakePageEvent(event)) return false;
     *out = PlatformMessage{};
     out->kind = (PlatformMessageKind)event[0];
-    if (out->kind == kMessageStylusDown || out->kind == kMessageStylusMove || out->kind == kMessageStylusUp) {
+    if (out->kind == kMessageStylusDown || out->kind == kMessageStylusMove || out->kind == kMessageStylusUp ||
+        out->kind == kMessageHover) {
         LandscapeToPortraitPoint(event[1], event[2], &out->x, &out->y);
     } else {
         out->y = event[2];

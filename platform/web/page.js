@@ -8,7 +8,7 @@ Module.beamsetWeb = (function () {
   const kWidth = 320, kHeight = 240;
   // The game's message kinds and key codes (platform/Backend.h, platform/Keys.h).
   const kActivate = 3, kDeactivate = 4, kKeyDown = 5, kKeyUp = 6;
-  const kStylusDown = 7, kStylusMove = 8, kStylusUp = 9, kWheel = 10;
+  const kStylusDown = 7, kStylusMove = 8, kStylusUp = 9, kWheel = 10, kHover = 11, kHoverEnd = 12;
   const kKeyCtrl = 0x10000;
   const kPlayerDir = '/player';
 
@@ -333,9 +333,19 @@ Module.beamsetWeb = (function () {
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', function (e) {
-      if (!web.stylusHeld) return;
+      if (!web.stylusHeld) {
+        // Only a mouse with no button held hovers; a finger never does.
+        if (e.pointerType === 'mouse' && e.buttons === 0) {
+          const p = picturePoint(e);
+          push(kHover, p[0], p[1]);
+        }
+        return;
+      }
       const p = picturePoint(e);
       push(kStylusMove, p[0], p[1]);
+    });
+    canvas.addEventListener('pointerleave', function (e) {
+      if (e.pointerType === 'mouse' && !web.stylusHeld) push(kHoverEnd);
     });
     function lift(e) {
       if (!web.stylusHeld) return;
