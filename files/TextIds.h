@@ -130,3 +130,15 @@ const int32_t kTextReasonCarDerailed = 9232;
 const int32_t kTextReasonTowerShort = 9233;
 const int32_t kTextReasonTrainCrossed = 9234;
 const int32_t kTextReasonTowerReached = 9235;
+
+// Overwriting a used slot asks first; the notice after a save, the photograph
+// or a screenshot (the screenshot's file name follows its text)
+const int32_t kTextOverwriteQuestion = 9240;
+const int32_t kTextYes = 9241;
+const int32_t kTextNo = 9242;
+const int32_t kTextGameSaved = 9243;
+const int32_t kTextGameNotSaved = 9244;
+const int32_t kTextPhotographSaved = 9245;
+const int32_t kTextPhotographNotSaved = 9246;
+const int32_t kTextScreenshotSaved = 9247;
+const int32_t kTextScreenshotNotSaved = 9248;

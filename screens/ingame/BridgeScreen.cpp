@@ -81,9 +81,11 @@ void BridgeScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
         menuShown = 0;
         Rebuild();
         break;
-    case kPhotograph:
-        if (world->map) world->map->TakePhotograph();
+    case kPhotograph: {
+        bool saved = world->map && world->map->TakePhotograph();
+        if (Context()) Context()->ShowNotice(saved ? kTextPhotographSaved : kTextPhotographNotSaved, nullptr);
         break;
+    }
     case kNextLevel:
         // A successful load starts the next level's briefing through LevelStarted.
         world->NextLevel();

@@ -122,9 +122,11 @@ void TowerScreen::OnCommand(int32_t id, Widget* sender, int32_t x, int32_t y) {
         menuShown = 0;
         Rebuild();
         break;
-    case kPhotograph:
-        if (world->map) world->map->TakePhotograph();
+    case kPhotograph: {
+        bool saved = world->map && world->map->TakePhotograph();
+        if (Context()) Context()->ShowNotice(saved ? kTextPhotographSaved : kTextPhotographNotSaved, nullptr);
         break;
+    }
     case kStartPlaying:
         briefingShown = 0;
         Rebuild();
