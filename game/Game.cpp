@@ -172,7 +172,6 @@ Point GameBase::StylusPoint(Point p, bool upsideDown) const {
 }
 
 void GameBase::Update() {
-    notice.Tick();
     if (screens) screens->UpdateScreens();
     if (!world) return;
     world->Update();
@@ -199,8 +198,10 @@ void GameBase::Draw() {
     } else {
         PaceFrame();
     }
-    // Over every screen, and turned with the rest of the picture.
+    // Over every screen, and turned with the rest of the picture; shown on
+    // kFrames frames from the one after it was asked for.
     if (surface) notice.Draw(*surface, FontAt(kSmallFont));
+    notice.Tick();
     if (surface) surface->Rotate180(UpsideDown());
     if (surface && UpsideDown()) notice.PictureTurned();
 }

@@ -23,7 +23,7 @@ public:
     // text (the text of textId), then detail after a space when there is
     // one; cut to fit.
     void Show(int32_t textId, const char* text, const char* detail);
-    // One frame of the game gone.
+    // One frame of the game drawn.
     void Tick();
     bool Showing() const { return framesLeft > 0; }
     // Over the finished picture, before it is turned for an upside-down

@@ -12,6 +12,7 @@
 #include "files/Options.h"
 #include "files/TextIds.h"
 #include "game/Game.h"
+#include "graphics/Font.h"
 #include "platform/Keys.h"
 #include "platform/Screenshot.h"
 #include "screens/frontend/SlotsScreen.h"

@@ -275,9 +275,9 @@ TEST_F(SlotsScreenTest, TypedDescriptionIsSavedAndOfferedNextTime) {
     EXPECT_EQ(Stack().count, 0);
     EXPECT_STREQ(t.game->options->saveDescription, "MY RO");
     std::vector<uint8_t> file = t.dir.Read("SavedGame3");
-    ASSERT_GE(file.size(), 52u);
+    ASSERT_GE(file.size(), 64u);
     EXPECT_EQ(std::string(file.begin() + 4, file.begin() + 24), std::string("MY RO") + std::string(15, '\0'));
-    EXPECT_EQ(file[48], 1);   // the level in play
+    EXPECT_EQ(file[60], 1);   // the level in play
     EXPECT_EQ(t.game->world, world) << "saving keeps the game in play";
 
     ChooseFromPauseMenu(100);
