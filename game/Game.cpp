@@ -39,9 +39,10 @@ const int32_t kPackNameVersion = 101;      // the first with a pack name
 const int32_t kDescriptionVersion = 102;   // the first with a description
 const int32_t kSavedTimeVersion = 103;     // the first that says when it was saved
 const int32_t kSavedTextSize = 20;         // description and pack name in a saved game
+const int32_t kSavedTimeSize = 12;         // UTC seconds (64 bits), then the zone's minutes
 const int32_t kSavedGameHeaderSize = 60;   // the longest header, version 103's
 const int32_t kMaxScreenshots = 999;
-// A zone is never a whole day off UTC; a wider offset is a damaged one.
+// No zone is more than a day off UTC; a wider offset is a damaged one.
 const int32_t kMaxUtcOffsetMinutes = 1440;
 const int32_t kSmallFont = 1;
 
@@ -81,13 +82,13 @@ const char* ReadSavedGameHeader(FileReader& reader, SavedGameHeader* header) {
         used += kSavedTextSize;
     }
     if (header->version >= kSavedTimeVersion) {
-        if (reader.BytesLeft() < 12) return "ends inside its save time";
+        if (reader.BytesLeft() < kSavedTimeSize) return "ends inside its save time";
         uint32_t low = (uint32_t)reader.ReadS32();
         uint32_t high = (uint32_t)reader.ReadS32();
         header->savedAt.utcSeconds = (int64_t)(((uint64_t)high << 32) | low);
         header->savedAt.utcOffsetMinutes = reader.ReadS32();
         header->hasSavedTime = 1;
-        used += 12;
+        used += kSavedTimeSize;
     }
     if (!ModeOfPack(header->packName, &header->mode)) return "names no level pack of the game";
     header->bodyOffset = used;

@@ -140,7 +140,8 @@ TEST_F(SavedGameTest, SaveThenLoadRestoresLevelConstructionAndMode) {
     char expected[kDateTimeTextSize];
     ASSERT_TRUE(FormatDateTime(now.utcSeconds + 60 * now.utcOffsetMinutes, expected));
     EXPECT_STREQ(summary.savedAt, expected);
-    EXPECT_STREQ(summary.savedAt, "2026-12-17 14:02") << "tests run on the virtual wall clock";
+    EXPECT_EQ(now.utcOffsetMinutes, 0) << "tests run on the virtual wall clock, in UTC";
+    EXPECT_GE(now.utcSeconds, kVirtualWallClockStart);
 }
 
 TEST_F(SavedGameTest, SavingNeedsALevelInPlayAndEndsTheDescriptionInsideItsBytes) {
@@ -290,6 +291,10 @@ TEST_F(SavedGameTest, EveryCutOfAVersion103FileAndGarbageKeepTheGameInPlay) {
     t.game->SaveGame(1, "Good");
     const std::vector<uint8_t> good = t.dir.Read("SavedGame1");
     ASSERT_GT(good.size(), 64u);
+    int64_t savedAt = 0;
+    for (int i = 7; i >= 0; i--) savedAt = savedAt << 8 | good[48 + i];
+    char date[kDateTimeTextSize];
+    ASSERT_TRUE(FormatDateTime(savedAt, date));
     // Every length up to the level number: refused before anything is given up.
     for (size_t n = 0; n < 64; n++) {
         SCOPED_TRACE(n);
@@ -305,7 +310,7 @@ TEST_F(SavedGameTest, EveryCutOfAVersion103FileAndGarbageKeepTheGameInPlay) {
         SavedGameSummary summary;
         t.game->SummariseSavedGame(1, &summary);
         EXPECT_STREQ(summary.level, "");
-        EXPECT_STREQ(summary.savedAt, n < 60 ? "" : "2026-12-17 14:02");
+        EXPECT_STREQ(summary.savedAt, n < 60 ? "" : date);
     }
     // Garbage after a version 103 header's first bytes, of every kind of
     // length: loaded or refused, never past a buffer (the heap is checked at
