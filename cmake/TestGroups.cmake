@@ -1,7 +1,7 @@
 # CTest labels: every test carries the label of its group, and the slow groups
 # carry `slow` besides, so `ctest -LE slow` leaves them out and `ctest -L sim`
 # runs one group. A test file joins a group here by its name without Test.cpp.
-set(TEST_GROUP_base Heap Log Random)
+set(TEST_GROUP_base Heap Log Random Calendar)
 set(TEST_GROUP_platform CommandLine DesktopHabits Framework HeadlessRun Script SingleInstance
     PlayerDirectory Record)
 set(TEST_GROUP_files FileReader FileWriter WadArchive TextTable Text Options SavedGame
@@ -15,7 +15,7 @@ set(TEST_GROUP_world World WorldObject TestRun Scenery ReferenceEndOrder Map Lev
 set(TEST_GROUP_screens GameModeScreen InGameScreen IntroScreen LanguageScreen LevelSelectScreen
     MainMenu NameEntryScreen SlotsScreen TitleScreen ScreenSequence PlayLevel FrontEndFlow RunControls
     WrappedLines LabelOverlap Progress)
-set(TEST_GROUP_game Game Shell StrokeVerdict)
+set(TEST_GROUP_game Game Shell StrokeVerdict Notice)
 set(TEST_GROUP_tools ContactSheetTool ImageTools LevelsTool UnwadTool VerifyTool WadTool
     ArtSprites ArtUi DataPipeline)
 set(TEST_GROUP_fuzz FuzzRegression)

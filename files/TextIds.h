@@ -138,3 +138,14 @@ const int32_t kTextTurnPhoneHint = 9260;
 const int32_t kTextContinueAtLevel = 9270;
 const int32_t kTextStartAtFirstLevel = 9271;
 const int32_t kTextCargoTotal = 9272;
+// Overwriting a used slot asks first; the notice after a save, the photograph
+// or a screenshot (the screenshot's file name follows its text)
+const int32_t kTextOverwriteQuestion = 9240;
+const int32_t kTextYes = 9241;
+const int32_t kTextNo = 9242;
+const int32_t kTextGameSaved = 9243;
+const int32_t kTextGameNotSaved = 9244;
+const int32_t kTextPhotographSaved = 9245;
+const int32_t kTextPhotographNotSaved = 9246;
+const int32_t kTextScreenshotSaved = 9247;
+const int32_t kTextScreenshotNotSaved = 9248;

@@ -1,5 +1,5 @@
-// A saved game on arbitrary bytes: its description as the slots screen shows
-// it, then the load, over three small packs of the game's names. The World it
+// A saved game on arbitrary bytes: its description, level and date as the
+// slots screen shows them, then the load, over three small packs of the game's names. The World it
 // makes goes with the input.
 #include "files/Text.h"
 #include "fuzz/FuzzSupport.h"
@@ -44,6 +44,11 @@ int FuzzSavedGame(const uint8_t* data, size_t size) {
     char description[256] = {};
     game->SavedGameDescription(1, description);
     FuzzCheck(TextLength(description) <= 20, "a description holds at most its 20 bytes");
+    SavedGameSummary summary;
+    game->SummariseSavedGame(1, &summary);
+    FuzzCheck(TextLength(summary.level) < (int32_t)sizeof summary.level &&
+                  TextLength(summary.savedAt) < (int32_t)sizeof summary.savedAt,
+              "a slot's level and date end inside their texts");
     game->LoadGame(1);
     if (game->world && game->world->structure) {
         Structure* structure = game->world->structure;

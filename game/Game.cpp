@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Calendar.h"
 #include "base/Log.h"
 #include "base/Ticks.h"
 #include "files/FileReader.h"
@@ -12,11 +13,13 @@
 #include "files/Options.h"
 #include "files/PlayerFiles.h"
 #include "files/Text.h"
+#include "files/TextIds.h"
 #include "files/TextTable.h"
 #include "files/WadArchive.h"
 #include "graphics/Font.h"
 #include "graphics/FontCharacterSet.h"
 #include "graphics/Surface.h"
+#include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Screenshot.h"
 #include "screens/frontend/TitleScreen.h"
@@ -31,17 +34,25 @@
 Game* gGame = nullptr;
 
 namespace {
-const int32_t kSavedGameVersion = 102;
-const int32_t kPackNameVersion = 101;   // the first with a pack name
-const int32_t kSavedTextSize = 20;      // description and pack name in a saved game
-const int32_t kSavedGameHeaderSize = 48;
+const int32_t kSavedGameVersion = 103;
+const int32_t kPackNameVersion = 101;      // the first with a pack name
+const int32_t kDescriptionVersion = 102;   // the first with a description
+const int32_t kSavedTimeVersion = 103;     // the first that says when it was saved
+const int32_t kSavedTextSize = 20;         // description and pack name in a saved game
+const int32_t kSavedTimeSize = 12;         // UTC seconds (64 bits), then the zone's minutes
+const int32_t kSavedGameHeaderSize = 60;   // the longest header, version 103's
 const int32_t kMaxScreenshots = 999;
+// No zone is more than a day off UTC; a wider offset is a damaged one.
+const int32_t kMaxUtcOffsetMinutes = 1440;
+const int32_t kSmallFont = 1;
 
 struct SavedGameHeader {
     int32_t version;
     int32_t storedMode;   // as the file has it
     GameMode mode;        // the pack's
     char packName[kSavedTextSize + 1];
+    uint8_t hasSavedTime;
+    WallClockReading savedAt;
     int32_t bodyOffset;
 };
 
@@ -53,7 +64,7 @@ const char* ReadSavedGameHeader(FileReader& reader, SavedGameHeader* header) {
     header->version = reader.ReadS32();
     if (header->version > kSavedGameVersion) return "is of an unknown version";
     int32_t used = 4;
-    if (header->version > kPackNameVersion) {
+    if (header->version >= kDescriptionVersion) {
         char description[kSavedTextSize];
         if (reader.BytesLeft() < kSavedTextSize) return "ends inside its description";
         reader.ReadBytes(description, kSavedTextSize);
@@ -69,6 +80,15 @@ const char* ReadSavedGameHeader(FileReader& reader, SavedGameHeader* header) {
         // A name that fills all 20 bytes matches no pack.
         reader.ReadBytes(header->packName, kSavedTextSize);
         used += kSavedTextSize;
+    }
+    if (header->version >= kSavedTimeVersion) {
+        if (reader.BytesLeft() < kSavedTimeSize) return "ends inside its save time";
+        uint32_t low = (uint32_t)reader.ReadS32();
+        uint32_t high = (uint32_t)reader.ReadS32();
+        header->savedAt.utcSeconds = (int64_t)(((uint64_t)high << 32) | low);
+        header->savedAt.utcOffsetMinutes = reader.ReadS32();
+        header->hasSavedTime = 1;
+        used += kSavedTimeSize;
     }
     if (!ModeOfPack(header->packName, &header->mode)) return "names no level pack of the game";
     header->bodyOffset = used;
@@ -185,8 +205,15 @@ void GameBase::Draw() {
     } else {
         PaceFrame();
     }
+    // Over every screen, and turned with the rest of the picture; shown on
+    // kFrames frames from the one after it was asked for.
+    if (surface) notice.Draw(*surface, FontAt(kSmallFont));
+    notice.Tick();
     if (surface) surface->Rotate180(UpsideDown());
+    if (surface && UpsideDown()) notice.PictureTurned();
 }
+
+void GameBase::ShowNotice(int32_t textId, const char* detail) { notice.Show(textId, Text(textId), detail); }
 
 void GameBase::PaceFrame() {
     lastFrameTick = WaitForFramePeriod(lastFrameTick);
@@ -243,11 +270,15 @@ bool GameBase::SaveScreenshot() {
     }
     if (!named) {
         Log("GameBase::SaveScreenshot() no free screenshot name");
+        ShowNotice(kTextScreenshotNotSaved, nullptr);
         return false;
     }
     uint8_t* png = nullptr;
     int32_t size = 0;
+    // The picture as the game drew it, without a notice box over it.
+    notice.SwapCovered(*surface);
     bool saved = EncodePng(pixels, surface->width, surface->height, surface->width * 2, &png, &size);
+    notice.SwapCovered(*surface);
     if (saved) {
         // Written whole or not at all, as every player file.
         FileWriter writer(this);
@@ -259,6 +290,11 @@ bool GameBase::SaveScreenshot() {
     std::snprintf(line, sizeof line, "GameBase::SaveScreenshot() %s %s", saved ? "saved" : "could not write",
                   playerName);
     Log(line);
+    if (saved) {
+        ShowNotice(kTextScreenshotSaved, name);
+    } else {
+        ShowNotice(kTextScreenshotNotSaved, nullptr);
+    }
     return saved;
 }
 
@@ -294,6 +330,11 @@ void GameBase::LoadGame(int32_t slot) { (void)slot; }
 void GameBase::SaveGame(int32_t slot, const char* description) {
     (void)slot;
     (void)description;
+}
+
+void GameBase::SummariseSavedGame(int32_t slot, SavedGameSummary* out) {
+    (void)slot;
+    *out = SavedGameSummary{};
 }
 
 WorldScreen* GameBase::CreateInGameScreen(World* world) {
@@ -333,7 +374,7 @@ void GameCore::SavedGameDescription(int32_t slot, char* out) {
     // A file that does not open reads as zeros: version 0, so its file name.
     if (SavedGamePath(slot, name)) reader.Open(name, true);
     int32_t version = reader.ReadS32();
-    if (version >= kSavedGameVersion) {
+    if (version >= kDescriptionVersion) {
         // Never more than the 20 bytes, terminated or not; a file cut short
         // hands out zeros past its end.
         reader.ReadBytes(out, kSavedTextSize);
@@ -407,6 +448,7 @@ void GameCore::SaveGame(int32_t slot, const char* description) {
     GameMode packMode = kModeTrain;
     if (!world || !world->structure || !ModeOfPack(world->packName, &packMode)) {
         LogSaveFailure(this, fileName, "no level of the game's packs in play");
+        ShowNotice(kTextGameNotSaved, nullptr);
         return;
     }
     char name[256];
@@ -414,6 +456,7 @@ void GameCore::SaveGame(int32_t slot, const char* description) {
     // The writer replaces the file whole or not at all.
     if (!SavedGamePath(slot, name) || !writer.Open(name, false)) {
         LogSaveFailure(this, fileName, "cannot be created");
+        ShowNotice(kTextGameNotSaved, nullptr);
         return;
     }
     // At most 19 characters, so the description always ends inside its 20 bytes.
@@ -421,12 +464,51 @@ void GameCore::SaveGame(int32_t slot, const char* description) {
     for (int32_t i = 0; description && i < kSavedTextSize - 1 && description[i]; i++) text[i] = description[i];
     char pack[kSavedTextSize] = {};
     for (int32_t i = 0; i < kSavedTextSize - 1 && world->packName[i]; i++) pack[i] = world->packName[i];
+    WallClockReading now = PlatformWallClock();
     writer.WriteU32(kSavedGameVersion);
     writer.WriteBytes(text, kSavedTextSize);
     writer.WriteU32((uint32_t)world->mode);
     writer.WriteBytes(pack, kSavedTextSize);
+    writer.WriteU32((uint32_t)(uint64_t)now.utcSeconds);
+    writer.WriteU32((uint32_t)((uint64_t)now.utcSeconds >> 32));
+    writer.WriteU32((uint32_t)now.utcOffsetMinutes);
     world->WriteSavedBody(writer);
-    if (!writer.Close()) LogSaveFailure(this, fileName, "could not be written; the old file is kept");
+    if (!writer.Close()) {
+        LogSaveFailure(this, fileName, "could not be written; the old file is kept");
+        ShowNotice(kTextGameNotSaved, nullptr);
+        return;
+    }
+    ShowNotice(kTextGameSaved, nullptr);
+}
+
+void GameCore::SummariseSavedGame(int32_t slot, SavedGameSummary* out) {
+    *out = SavedGameSummary{};
+    char name[256];
+    FileReader reader(this);
+    if (!SavedGamePath(slot, name) || !reader.Open(name, true)) return;
+    SavedGameHeader header;
+    bool readable = !ReadSavedGameHeader(reader, &header);
+    if (readable && header.hasSavedTime && header.savedAt.utcOffsetMinutes >= -kMaxUtcOffsetMinutes &&
+        header.savedAt.utcOffsetMinutes <= kMaxUtcOffsetMinutes) {
+        // The clock as it read where it was saved; a moment the calendar
+        // cannot show leaves the date out.
+        int64_t utc = header.savedAt.utcSeconds;
+        int64_t shift = (int64_t)header.savedAt.utcOffsetMinutes * 60;
+        if (utc > -kMaxUtcOffsetMinutes * 60LL && utc < INT64_MAX - kMaxUtcOffsetMinutes * 60LL) {
+            FormatDateTime(utc + shift, out->savedAt);
+        }
+    }
+    // The level only when loading would play it.
+    if (readable && reader.BytesLeft() >= 4) {
+        int32_t level = reader.ReadS32();
+        const GamePack* pack = FindGamePack(header.packName);
+        int32_t levels = pack ? PackLevelCount(this, header.packName) : -1;
+        if (pack && level >= 0 && level < levels) {
+            CopyText(out->level, pack->listName);
+            FormatDecimal(out->level + TextLength(out->level), level + 1);
+        }
+    }
+    reader.Close();
 }
 
 // ---- Game

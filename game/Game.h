@@ -7,6 +7,7 @@
 
 #include "base/Heap.h"
 #include "base/Point.h"
+#include "game/Notice.h"
 #include "screens/ScreenContext.h"
 #include "world/LevelState.h"
 
@@ -49,8 +50,9 @@ public:
     // Only the look changes. HoverEnd: the mouse left; nothing is lit.
     void Hover(Point p);
     void HoverEnd();
-    // The picture on the back surface as the next free "ScreenshotNNN.png"
-    // among the player's files; false (with a log line) when none was written.
+    // The picture on the back surface (without the notice box) as the next
+    // free "ScreenshotNNN.png" among the player's files; false (with a log
+    // line) when none was written. Either way the notice says so.
     bool SaveScreenshot();
     bool SavedGameExists(int32_t slot) override;
     virtual void SavedGameFileName(int32_t slot, char* out);
@@ -60,6 +62,9 @@ public:
     void SavedGameDescription(int32_t slot, char* out) override;
     void LoadGame(int32_t slot) override;
     void SaveGame(int32_t slot, const char* description) override;
+    // Nothing in GameBase.
+    void SummariseSavedGame(int32_t slot, SavedGameSummary* out) override;
+    void ShowNotice(int32_t textId, const char* detail) override;
 
     // Appends a line through the log; nothing when the log is missing.
     void Log(const char* text) override;
@@ -128,6 +133,9 @@ public:
 
     // Frame pacing while the screen manager holds no screen (tick of the last frame).
     uint32_t lastFrameTick = 0;
+
+    // Drawn over the finished picture of every frame while it shows.
+    Notice notice;
 };
 
 class GameCore : public GameBase {
@@ -143,6 +151,7 @@ public:
     void SavedGameDescription(int32_t slot, char* out) override;
     void LoadGame(int32_t slot) override;
     void SaveGame(int32_t slot, const char* description) override;
+    void SummariseSavedGame(int32_t slot, SavedGameSummary* out) override;
 };
 
 class Game : public GameCore {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/Clock.h"
+
 enum PlatformMessageKind : uint8_t {
     kMessageNone,
     kMessageQuit,         // posted by the framework after the window is gone
@@ -35,6 +37,9 @@ public:
 
     virtual uint32_t Ticks() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // The date and time of day; the machine's unless the backend keeps a
+    // virtual clock.
+    virtual WallClockReading WallClock() { return SystemWallClock(); }
 
     // Returns an opaque window handle, or nullptr when no window can be made
     // (including a second instance, which the backend reports itself).

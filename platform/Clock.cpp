@@ -3,6 +3,8 @@
 // the clock passes here, so a recording sees them all.
 #include "platform/Clock.h"
 
+#include <ctime>
+
 #include "platform/Backend.h"
 #include "platform/SessionRecorder.h"
 #include "platform/VirtualClock.h"
@@ -30,3 +32,20 @@ void PlatformSleep(uint32_t ms) {
         gDefaultClock.Sleep(ms);
     }
 }
+
+WallClockReading PlatformWallClock() {
+    WallClockReading now = gBackend ? gBackend->WallClock() : VirtualWallClock(gDefaultClock.Ticks());
+    if (SessionRecorder* recorder = ActiveSessionRecorder()) recorder->WallClockRead(now);
+    return now;
+}
+
+WallClockReading SystemWallClock() {
+    std::time_t now = std::time(nullptr);
+    std::tm local = {};
+    WallClockReading reading = {(int64_t)now, 0};
+    // tm_gmtoff carries the zone's offset, summer time included.
+    if (localtime_r(&now, &local)) reading.utcOffsetMinutes = (int32_t)(local.tm_gmtoff / 60);
+    return reading;
+}
+
+WallClockReading VirtualWallClock(uint32_t ticks) { return WallClockReading{kVirtualWallClockStart + ticks / 1000, 0}; }

@@ -113,6 +113,8 @@ bool Script::Parse(const char* text, std::string* error) {
     events.clear();
     clockFrames.clear();
     clockValues.clear();
+    dates.clear();
+    std::vector<ScriptDate> parsedDates;
     std::vector<ScriptEvent> parsed;
     std::vector<ClockLine> clocks;
     int32_t lineNumber = 0;
@@ -187,6 +189,18 @@ bool Script::Parse(const char* text, std::string* error) {
             }
             clocks.push_back(clock);
             continue;
+        } else if (verb == "date") {
+            // Years 1 to 9999 either side of 1970 and offsets within a day are
+            // what a clock can read; anything else is a damaged line.
+            long long utc, offset;
+            if (w.size() != 4 || !ParseNumber(w[2], &utc) || !ParseNumber(w[3], &offset) ||
+                utc < -62135596800LL || utc > 253402300799LL || offset < -1440 || offset > 1440) {
+                *error = LineError(lineNumber, "bad line: 'date' takes the seconds since 1970 UTC and the "
+                                               "minutes ahead of UTC (-1440 to 1440)");
+                return false;
+            }
+            parsedDates.push_back(ScriptDate{e.frame, WallClockReading{(int64_t)utc, (int32_t)offset}});
+            continue;
         } else {
             *error = LineError(lineNumber, "unknown verb '" + verb + "'");
             return false;
@@ -253,6 +267,9 @@ bool Script::Parse(const char* text, std::string* error) {
         clockFrames.back().count += (uint32_t)c.values.size();
         clockValues.insert(clockValues.end(), c.values.begin(), c.values.end());
     }
+    std::stable_sort(parsedDates.begin(), parsedDates.end(),
+                     [](const ScriptDate& a, const ScriptDate& b) { return a.frame < b.frame; });
+    dates.swap(parsedDates);
     events.swap(parsed);
     return true;
 }
@@ -261,6 +278,7 @@ bool Script::Load(const char* path, std::string* error) {
     events.clear();
     clockFrames.clear();
     clockValues.clear();
+    dates.clear();
     FILE* f = std::fopen(path, "rb");
     if (!f) {
         *error = std::string(path) + ": cannot open: " + std::strerror(errno);
@@ -299,6 +317,7 @@ void ScriptPlayer::Start(const Script* script, int32_t frames) {
     next = 0;
     nextClock = 0;
     clockReads = 0;
+    nextDate = 0;
     frame = 0;
     dumped.clear();
     int32_t quitFrame = script ? script->QuitFrame() : -1;
@@ -322,6 +341,15 @@ bool ScriptPlayer::TakeClockValue(uint32_t* value) {
     const ScriptClock& c = frames[nextClock];
     if (clockReads >= c.count) return false;
     *value = script->ClockValues()[c.first + clockReads++];
+    return true;
+}
+
+bool ScriptPlayer::TakeWallClock(WallClockReading* reading) {
+    if (!script) return false;
+    const std::vector<ScriptDate>& dates = script->Dates();
+    while (nextDate < dates.size() && dates[nextDate].frame < frame) nextDate++;
+    if (nextDate >= dates.size() || dates[nextDate].frame != frame) return false;
+    *reading = dates[nextDate++].reading;
     return true;
 }
 

@@ -10,12 +10,16 @@
 // of JSON through the writer the game installs (SetScriptDumpWriter): the
 // first dump of a run to a file replaces it, later ones add a line. "clock MS..." gives the
 // values the frame's clock reads take, in order (a recorded session's clock);
-// the headless clock goes on from the last of them.
+// the headless clock goes on from the last of them. "date UTC OFFSET" gives
+// the next wall-clock read of the frame (seconds since 1970 UTC, minutes
+// ahead of UTC): a recorded session's date and time where it saved.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/Clock.h"
 
 enum ScriptVerb : uint8_t {
     kScriptDown, kScriptMove, kScriptUp, kScriptShot, kScriptQuit, kScriptKey, kScriptWheel, kScriptDump,
@@ -50,6 +54,12 @@ struct ScriptClock {
     uint32_t count;
 };
 
+// A wall-clock read of one frame.
+struct ScriptDate {
+    int32_t frame;
+    WallClockReading reading;
+};
+
 class Script {
 public:
     // Replaces the events. On failure error holds one line naming the line
@@ -65,9 +75,12 @@ public:
     // (a frame's lines are read one after the other in file order).
     const std::vector<ScriptClock>& ClockFrames() const { return clockFrames; }
     const std::vector<uint32_t>& ClockValues() const { return clockValues; }
+    // The date lines ordered by frame, each frame's in file order.
+    const std::vector<ScriptDate>& Dates() const { return dates; }
 
 private:
     std::vector<ScriptEvent> events;
+    std::vector<ScriptDate> dates;
     std::vector<ScriptClock> clockFrames;
     std::vector<uint32_t> clockValues;
 };
@@ -86,6 +99,9 @@ public:
     // The value the next clock read of the current frame takes from the
     // script's clock lines; false when they list no more for this frame.
     bool TakeClockValue(uint32_t* value);
+    // The next wall-clock reading the current frame's date lines give; false
+    // when they give no more.
+    bool TakeWallClock(WallClockReading* reading);
     // Frames run so far, which is also the index of the frame to come.
     int32_t Frame() const { return frame; }
     // Writes every shot due at this frame: the presented portrait buffer
@@ -101,6 +117,7 @@ private:
     size_t next = 0;
     size_t nextClock = 0;       // the first clock entry not of an earlier frame
     uint32_t clockReads = 0;    // values of this frame's entry already taken
+    size_t nextDate = 0;        // the first date line not yet taken nor of an earlier frame
     int32_t frame = 0;
     int32_t lastFrame = -1;   // close after this frame; -1: never
     bool closePending = false;

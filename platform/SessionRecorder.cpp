@@ -94,6 +94,14 @@ void SessionRecorder::ClockRead(uint32_t value) {
 
 void SessionRecorder::Slept(uint32_t ms) { virtualNow += ms; }
 
+void SessionRecorder::WallClockRead(const WallClockReading& reading) {
+    if (!file) return;
+    WallClockReading replayed = VirtualWallClock(virtualNow);
+    if (reading.utcSeconds == replayed.utcSeconds && reading.utcOffsetMinutes == replayed.utcOffsetMinutes) return;
+    Write(std::to_string(frame) + " date " + std::to_string(reading.utcSeconds) + " " +
+          std::to_string(reading.utcOffsetMinutes));
+}
+
 void SessionRecorder::FrameDone() {
     if (!file) return;
     WriteClockLine();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+
 struct PlatformMessage;
 
 class SessionRecorder {
@@ -30,6 +32,9 @@ public:
     // Every value the clock gave, and every wait on it.
     void ClockRead(uint32_t value);
     void Slept(uint32_t ms);
+    // A wall-clock read: a "date" line unless a replay's virtual wall clock
+    // would read the same.
+    void WallClockRead(const WallClockReading& reading);
     // After every frame: writes the frame's clock line and flushes.
     void FrameDone();
     // Writes what the unfinished frame took and a quit at the last frame run,

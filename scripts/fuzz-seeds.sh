@@ -29,9 +29,10 @@ for d in wad1 wad2 wad3; do "$tools" wad "$out/wad/$d.dat" "$work/$d" >/dev/null
 cp "$data"/*.exp "$out/map/"
 cp "$build"/content/reference/*.grd "$out/structure/"
 
-# Saved games as the game writes them (version 102: description, mode, pack
-# name, then the level and the structure block), around the reference
-# structures, for the three levels of the fuzzer's own packs.
+# Saved games as the game writes them (version 103: description, mode, pack
+# name, the save time and its zone, then the level and the structure block)
+# and as it wrote them before (version 102, without the time), around the
+# reference structures, for the three levels of the fuzzer's own packs.
 python3 - "$build/content/reference" "$out/savedgame" <<'PY'
 import os, struct, sys
 src, dst = sys.argv[1], sys.argv[2]
@@ -46,6 +47,8 @@ for pack, mode, prefix in packs:
         body = open(path, "rb").read()
         head = struct.pack("<i", 102) + field("Level %d" % level) + struct.pack("<i", mode) + field(pack)
         open(os.path.join(dst, "%s%d.sav" % (prefix, level)), "wb").write(head + struct.pack("<i", level) + body)
+        head = struct.pack("<i", 103) + head[4:] + struct.pack("<qi", 1797516120 + level, 60 * level)
+        open(os.path.join(dst, "%s%d-103.sav" % (prefix, level)), "wb").write(head + struct.pack("<i", level) + body)
 PY
 for t in btm tga text wad map structure savedgame; do
     echo "fuzz-seeds: $t $(ls "$out/$t" | wc -l) files"

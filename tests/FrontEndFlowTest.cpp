@@ -20,6 +20,7 @@
 #include "files/TextTable.h"
 #include "game/Game.h"
 #include "graphics/Surface.h"
+#include "platform/Clock.h"
 #include "sim/Structure.h"
 #include "tests/FrontEndRoutes.h"
 #include "tests/PngPicture.h"
@@ -171,14 +172,20 @@ TEST(FrontEndFlowTest, AFirstStartInGermanSavesTheBridgeInSlotThreeAndExits) {
     EXPECT_EQ(german.Read("player/options.dat"), Bytes().S32(102).S32(0).S32(7).S32(5).S32(0).S32(kGerman).v);
 
     std::vector<uint8_t> saved = german.Read("player/SavedGame3");
-    EXPECT_EQ(S32At(saved, 0), 102);
+    EXPECT_EQ(S32At(saved, 0), 103);
     EXPECT_EQ(TextAt(saved, 4, 20), kDescription);
     EXPECT_EQ(S32At(saved, 24), 0);
     EXPECT_EQ(TextAt(saved, 28, 20), "Bridges.exp");
-    EXPECT_EQ(S32At(saved, 48), 0);      // the level index
-    EXPECT_EQ(S32At(saved, 52), 1000);   // the structure block
-    int32_t joints = S32At(saved, 56);
-    EXPECT_EQ(S32At(saved, 64 + 8 * joints), 2) << "beams";
+    // Saved on the headless wall clock, in UTC: its start and the seconds of
+    // the frames run until the save.
+    int64_t savedAt = (int64_t)(uint32_t)S32At(saved, 48) | ((int64_t)S32At(saved, 52) << 32);
+    EXPECT_GE(savedAt, kVirtualWallClockStart);
+    EXPECT_LT(savedAt, kVirtualWallClockStart + 60);
+    EXPECT_EQ(S32At(saved, 56), 0);
+    EXPECT_EQ(S32At(saved, 60), 0);      // the level index
+    EXPECT_EQ(S32At(saved, 64), 1000);   // the structure block
+    int32_t joints = S32At(saved, 68);
+    EXPECT_EQ(S32At(saved, 76 + 8 * joints), 2) << "beams";
     EXPECT_NE(MaterialCount(german.Path("fresh.png")), MaterialCount(german.Path("built.png")));
 
     // The same way in English, where options.dat exists: every screen after
@@ -216,10 +223,10 @@ TEST(FrontEndFlowTest, TheSecondStartSkipsTheLanguagesAndLoadsSlotThreeBack) {
     EXPECT_EQ(MaterialCount(second.Path("loaded.png")), MaterialCount(first.Path("built.png")));
     EXPECT_NE(MaterialCount(second.Path("loaded.png")), MaterialCount(first.Path("fresh.png")));
     std::vector<uint8_t> loaded = first.Read("player/SavedGame3"), again = second.Read("player/SavedGame4");
-    ASSERT_GT(loaded.size(), 48u);
-    ASSERT_GT(again.size(), 48u);
-    EXPECT_EQ(std::vector<uint8_t>(again.begin() + 48, again.end()),
-              std::vector<uint8_t>(loaded.begin() + 48, loaded.end()));
+    ASSERT_GT(loaded.size(), 60u);
+    ASSERT_GT(again.size(), 60u);
+    EXPECT_EQ(std::vector<uint8_t>(again.begin() + 60, again.end()),
+              std::vector<uint8_t>(loaded.begin() + 60, loaded.end()));
     EXPECT_EQ(TextAt(again, 28, 20), "Bridges.exp");
 }
 

@@ -122,6 +122,7 @@ Script SavedGameRoute(const ScratchDirectory& dir, bool firstStart) {
     s.Tap(KeyboardLabel(kCloseLabelX));
     s.Tap(Slot(3));
     s.Shot("saved.png");
+    s.Wait(60);   // the notice that the game was saved goes after two seconds
     s.Tap(kGameMenu);
     s.Tap(kPauseLeave);
     // The exit: the frame of the tap is still presented, the ones after it are not.

@@ -353,6 +353,9 @@ TEST_F(LanguageFilesTest, TextsFitWhereTheyAreShown) {
         {9003, true, 36, "keyboard"}, {9004, true, 36, "keyboard"},
         {9012, true, 150, "slots back"}, {9013, true, 90, "slots name label"}, {9014, true, 156, "slot panel"},
         {9061, true, 200, "options caption"}, {9062, true, 200, "options caption"}, {9063, true, 140, "options leave"},
+        {9240, true, 284, "overwrite question"}, {9241, true, 80, "question button"},
+        {9242, true, 80, "question button"}, {9243, false, 288, "notice"}, {9244, false, 288, "notice"},
+        {9245, false, 288, "notice"}, {9246, false, 288, "notice"}, {9248, false, 288, "notice"},
     };
     for (const char* name : kLanguages) {
         TextFile& file = files[name];
@@ -371,6 +374,7 @@ TEST_F(LanguageFilesTest, TextsFitWhereTheyAreShown) {
         EXPECT_LE(large->Width(filled(47, "20")), 270) << name;
         EXPECT_LE(small->Width(file[67] + "999" + file[68]), 150) << name;
         EXPECT_LE(small->Width(filled(70, "-999")), 150) << name;
+        EXPECT_LE(small->Width(file[9247] + " Screenshot999.png"), 288) << name;
         // The target label lives in a 20-byte buffer.
         EXPECT_LE(filled(69, "-999").size(), 19u) << name;
         // Slot texts are 20-byte buffers too.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Keys.h"
 #include "platform/Script.h"
 #include "platform/SessionRecorder.h"
@@ -446,4 +447,73 @@ TEST(RecordScriptTest, TheRecorderWritesWhatTheFrameworkHandled) {
               "2 quit\n");
     Script s;
     EXPECT_TRUE(s.Parse(text.c_str(), &error)) << error;
+}
+
+// The wall clock a session read where it saved: "date" lines give a frame's
+// reads their values in order, and the recorder writes one only where a
+// replay's virtual wall clock would read something else.
+TEST(RecordScriptTest, DateLinesGiveAFramesWallClockReadsAndTheRecorderWritesThem) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("3 date 1800000001 -300\n0 tap 1 1\n3 date 1800000002 60   # saved twice\n"
+                        "1 date -5 0\n",
+                        &error))
+        << error;
+    EXPECT_EQ(s.Events().size(), 2u);
+    ScriptPlayer player;
+    player.Start(&s, -1);
+    std::string reads;
+    for (int32_t frame = 0; frame < 5; frame++) {
+        for (int32_t read = 0; read < 3; read++) {
+            WallClockReading r;
+            reads += player.TakeWallClock(&r) ? std::to_string(r.utcSeconds) + "/" + std::to_string(r.utcOffsetMinutes) + " "
+                                              : "- ";
+        }
+        reads += "| ";
+        player.FrameDone();
+    }
+    EXPECT_EQ(reads, "- - - | -5/0 - - | - - - | 1800000001/-300 1800000002/60 - | - - - | ");
+
+    for (const char* bad : {"2 date\n", "2 date 1800000000\n", "2 date 1800000000 1441\n", "2 date 1.5 0\n",
+                            "2 date 253402300800 0\n", "2 date 1800000000 60 7\n"}) {
+        EXPECT_FALSE(s.Parse(bad, &error)) << bad;
+        EXPECT_EQ(error.rfind("line 1: bad line: 'date' takes", 0), 0u) << bad << " gave: " << error;
+        EXPECT_TRUE(s.Dates().empty()) << bad;
+    }
+
+    ScratchDirectory dir;
+    SessionRecorder recorder;
+    ASSERT_TRUE(recorder.Open(dir.Path("rec.txt").c_str(), "dates", &error)) << error;
+    recorder.ClockRead(0);
+    recorder.Slept(2500);
+    // What a headless replay would read there: no line.
+    recorder.WallClockRead(VirtualWallClock(2500));
+    recorder.FrameDone();
+    recorder.WallClockRead(WallClockReading{1800000000, 60});
+    recorder.FrameDone();
+    recorder.Finish();
+    EXPECT_EQ(dir.ReadText("rec.txt"), "# dates\n1 date 1800000000 60\n1 quit\n");
+}
+
+// A replayed date line is what the save holds, so a recorded window session
+// saves the same file headless; without one the headless wall clock counts
+// on from its start.
+TEST(RecordScriptTest, AReplayedDateIsTheOneTheSaveHolds) {
+    ScratchDirectory dir;
+    CopyData(dir);
+    // Past the briefing, the pause menu's save, slot 1 (frame 70).
+    const std::string route = "10 tap 294 194\n30 tap 10 10\n45 tap 160 108\n70 tap 160 54\n80 quit\n";
+    for (bool dated : {false, true}) {
+        SCOPED_TRACE(dated ? "with a date line" : "on the virtual wall clock");
+        std::string run = dated ? "dated" : "virtual";
+        dir.Write(run + "/s.txt", (dated ? std::string("70 date 1800000000 -480\n") : std::string()) + route);
+        ASSERT_EQ(RunHeadless(dir, run, "--pack Bridges.exp --level 0 --script s.txt"), 0)
+            << dir.ReadText(run + "/err.txt");
+        std::vector<uint8_t> saved = dir.Read(run + "/player/SavedGame1");
+        ASSERT_GE(saved.size(), 60u);
+        std::vector<uint8_t> time(saved.begin() + 48, saved.begin() + 60);
+        // Frame 70 starts 70 frames of 33 ms into the run: second 2.
+        EXPECT_EQ(time,
+                  dated ? Bytes().S64(1800000000).S32(-480).v : Bytes().S64(kVirtualWallClockStart + 2).S32(0).v);
+    }
 }

@@ -1,14 +1,20 @@
 // Saved games through the real Game: a save and a load give back the level,
-// the construction and the mode; damaged files are refused (leaving the game
-// in play and its screens alone) or load what they can, with a log line.
+// the construction and the mode, and the file says when it was saved; damaged
+// files are refused (leaving the game in play and its screens alone) or load
+// what they can, with a log line; what a slot shows of each version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/Log.h"
+#include "files/TextIds.h"
 #include "game/Game.h"
+#include "platform/Clock.h"
 #include "sim/Structure.h"
 #include "tests/CapturedLog.h"
 #include "tests/WorldTestGame.h"
@@ -32,6 +38,14 @@ std::vector<uint8_t> Field(const std::string& text) {
     std::vector<uint8_t> v(text.begin(), text.end());
     v.resize(20, 0);
     return v;
+}
+
+// A version 103 header: the 102 one, then the save time (UTC seconds, 64
+// bits) and the minutes the local time was ahead of UTC.
+std::vector<uint8_t> Header103(const std::string& description, int32_t mode, const std::string& pack, int64_t utc,
+                               int32_t offsetMinutes) {
+    return Join(Join(Join(Join(Bytes().S32(103).v, Field(description)), Bytes().S32(mode).v), Field(pack)),
+                Bytes().S64(utc).S32(offsetMinutes).v);
 }
 
 class SavedGameTest : public ::testing::Test {
@@ -86,13 +100,15 @@ TEST_F(SavedGameTest, SaveThenLoadRestoresLevelConstructionAndMode) {
     Build();
     const std::vector<Joint> joints(structure()->joints, structure()->joints + structure()->jointCount);
     const std::vector<Beam> beams(structure()->beams, structure()->beams + structure()->beamCount);
+    // Nothing waits on the clock in between: the save reads this moment.
+    WallClockReading now = PlatformWallClock();
     t.game->SaveGame(3, "Tall tower");
 
     std::vector<uint8_t> file = t.dir.Read("SavedGame3");
-    ASSERT_GT(file.size(), 56u);
-    std::vector<uint8_t> header(file.begin(), file.begin() + 56);
-    EXPECT_EQ(header, Join(Join(Join(Bytes().S32(102).v, Field("Tall tower")), Bytes().S32(1).v),
-                           Join(Field(kTowers), Bytes().S32(2).S32(1000).v)));
+    ASSERT_GT(file.size(), 68u);
+    std::vector<uint8_t> header(file.begin(), file.begin() + 68);
+    EXPECT_EQ(header, Join(Header103("Tall tower", 1, kTowers, now.utcSeconds, now.utcOffsetMinutes),
+                           Bytes().S32(2).S32(1000).v));
 
     PlaySomething();
     t.game->LoadGame(3);
@@ -118,6 +134,14 @@ TEST_F(SavedGameTest, SaveThenLoadRestoresLevelConstructionAndMode) {
     char description[256];
     t.game->SavedGameDescription(3, description);
     EXPECT_STREQ(description, "Tall tower");
+    SavedGameSummary summary;
+    t.game->SummariseSavedGame(3, &summary);
+    EXPECT_STREQ(summary.level, "Tower 3");
+    char expected[kDateTimeTextSize];
+    ASSERT_TRUE(FormatDateTime(now.utcSeconds + 60 * now.utcOffsetMinutes, expected));
+    EXPECT_STREQ(summary.savedAt, expected);
+    EXPECT_EQ(now.utcOffsetMinutes, 0) << "tests run on the virtual wall clock, in UTC";
+    EXPECT_GE(now.utcSeconds, kVirtualWallClockStart);
 }
 
 TEST_F(SavedGameTest, SavingNeedsALevelInPlayAndEndsTheDescriptionInsideItsBytes) {
@@ -147,8 +171,8 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedOrLoadWhatTheyCan) {
     Build();
     t.game->SaveGame(1, "Good");
     std::vector<uint8_t> good = t.dir.Read("SavedGame1");
-    ASSERT_GT(good.size(), 52u);
-    const std::vector<uint8_t> block(good.begin() + 52, good.end());
+    ASSERT_GT(good.size(), 64u);
+    const std::vector<uint8_t> block(good.begin() + 64, good.end());
     auto body = [&](int32_t level) { return Join(Bytes().S32(level).v, block); };
     auto v102 = [&](const std::string& description, int32_t mode, const std::string& pack) {
         return Join(Join(Join(Bytes().S32(102).v, Field(description)), Bytes().S32(mode).v), Field(pack));
@@ -171,9 +195,17 @@ TEST_F(SavedGameTest, DamagedFilesAreRefusedOrLoadWhatTheyCan) {
         {"cut inside the description", cut(good, 14), kRefused, nullptr, 0, "ends inside its description"},
         {"cut before the mode", cut(good, 24), kRefused, nullptr, 0, "ends before its mode"},
         {"cut inside the pack name", cut(good, 40), kRefused, nullptr, 0, "ends inside its pack name"},
-        {"cut before the level number", cut(good, 50), kRefused, nullptr, 0, "ends before its level number"},
-        {"an unknown version", Join(Join(Bytes().S32(103).v, cut(good, 48)), body(2)), kRefused, nullptr, 0,
+        {"cut inside the save time", cut(good, 52), kRefused, nullptr, 0, "ends inside its save time"},
+        {"cut before the level number", cut(good, 62), kRefused, nullptr, 0, "ends before its level number"},
+        {"a version 102 cut before the level number", cut(v102("x", 1, kTowers), 48), kRefused, nullptr, 0,
+         "ends before its level number"},
+        {"an unknown version", Join(Join(Bytes().S32(104).v, cut(good, 60)), body(2)), kRefused, nullptr, 0,
          "unknown version"},
+        {"a save time no clock reads: loaded all the same",
+         Join(Header103("x", 1, kTowers, INT64_MIN, INT32_MIN), body(2)), 1, kTowers, 2, nullptr},
+        {"version 103 naming a pack of no game mode", Join(Header103("x", 1, "Bogus.exp", 0, 0), body(0)), kRefused,
+         nullptr, 0, "names no level pack"},
+        {"version 102 still loads", Join(v102("x", 1, kTowers), body(2)), 1, kTowers, 2, nullptr},
         {"a pack of no game mode", Join(v102("x", 1, "Bogus.exp"), body(0)), kRefused, nullptr, 0,
          "names no level pack"},
         {"a pack name filling its 20 bytes", Join(v102("x", 1, "Towers.expTowers.exp"), body(0)), kRefused, nullptr, 0,
@@ -251,4 +283,128 @@ TEST_F(SavedGameTest, DescriptionsOfDamagedFilesStayInsideTheirTwentyBytes) {
         EXPECT_STREQ(out, c.description);
         for (int32_t i = 21; i < 256; i++) ASSERT_EQ(out[i], 'X') << i;
     }
+}
+
+TEST_F(SavedGameTest, EveryCutOfAVersion103FileAndGarbageKeepTheGameInPlay) {
+    t.Start(kModeTower, kTowers);
+    world()->GoToLevel(2);
+    t.game->SaveGame(1, "Good");
+    const std::vector<uint8_t> good = t.dir.Read("SavedGame1");
+    ASSERT_GT(good.size(), 64u);
+    int64_t savedAt = 0;
+    for (int i = 7; i >= 0; i--) savedAt = savedAt << 8 | good[48 + i];
+    char date[kDateTimeTextSize];
+    ASSERT_TRUE(FormatDateTime(savedAt, date));
+    // Every length up to the level number: refused before anything is given up.
+    for (size_t n = 0; n < 64; n++) {
+        SCOPED_TRACE(n);
+        t.dir.Write("SavedGame1", std::vector<uint8_t>(good.begin(), good.begin() + n));
+        PlaySomething();
+        World* before = world();
+        OpenLog();
+        t.game->LoadGame(1);
+        EXPECT_EQ(world(), before);
+        EXPECT_EQ(Level(), 1);
+        EXPECT_EQ(ScreenCount(), 1);
+        EXPECT_NE(Logged().find("GameCore::LoadGame() SavedGame1"), std::string::npos);
+        SavedGameSummary summary;
+        t.game->SummariseSavedGame(1, &summary);
+        EXPECT_STREQ(summary.level, "");
+        EXPECT_STREQ(summary.savedAt, n < 60 ? "" : date);
+    }
+    // Garbage after a version 103 header's first bytes, of every kind of
+    // length: loaded or refused, never past a buffer (the heap is checked at
+    // the end), and a refusal keeps the game.
+    uint32_t seed = 12345;
+    for (int32_t round = 0; round < 200; round++) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> file = Bytes().S32(103).v;
+        size_t length = (size_t)(round * 7 % 180);
+        for (size_t i = 0; i < length; i++) {
+            seed = seed * 1103515245u + 12345u;
+            file.push_back((uint8_t)(seed >> 16));
+        }
+        // Half of them name a real pack, so the garbage reaches the body.
+        if (round % 2 && file.size() >= 48) std::copy(kTowers, kTowers + 11, file.begin() + 28);
+        t.dir.Write("SavedGame1", file);
+        PlaySomething();
+        World* before = world();
+        char description[256];
+        t.game->SavedGameDescription(1, description);
+        SavedGameSummary summary;
+        t.game->SummariseSavedGame(1, &summary);
+        EXPECT_LT(std::string(summary.level).size(), sizeof summary.level);
+        t.game->LoadGame(1);
+        if (world() == before) {
+            EXPECT_EQ(ScreenCount(), 1);
+        } else {
+            ASSERT_NE(world(), nullptr);
+            EXPECT_LE(structure()->beamCount, (uint32_t)Structure::kMaxBeams);
+        }
+    }
+    t.game->screens->CloseAll();
+}
+
+TEST_F(SavedGameTest, SlotsShowTheLevelOfEveryVersionAndTheLocalDateFromVersion103) {
+    t.WritePack("Suspension.exp", SamplePack(kLevels));
+    auto level = [](int32_t index) { return Bytes().S32(index).S32(1000).S32(0).S32(0).S32(0).v; };
+    const int64_t at = 1797516120;   // 2026-12-17 14:02:00 UTC
+    const int64_t newYearsEve = 1798759800;   // 2026-12-31 23:30:00 UTC
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* level;
+        const char* savedAt;
+    } cases[] = {
+        {"version 103 in UTC", Join(Header103("x", 1, kTowers, at, 0), level(2)), "Tower 3", "2026-12-17 14:02"},
+        {"an hour ahead of UTC", Join(Header103("x", 1, kTowers, at, 60), level(2)), "Tower 3", "2026-12-17 15:02"},
+        {"five and a half hours behind", Join(Header103("x", 0, kBridges, at, -330), level(0)), "Bridge 1",
+         "2026-12-17 08:32"},
+        {"the local new year", Join(Header103("x", 0, "Suspension.exp", newYearsEve, 60), level(2)), "Bridge2 3",
+         "2027-01-01 00:30"},
+        {"an offset of more than a day", Join(Header103("x", 1, kTowers, at, 1441), level(1)), "Tower 2", ""},
+        {"a time before 1970", Join(Header103("x", 1, kTowers, -120, 0), level(1)), "Tower 2", ""},
+        {"a time past the year 9999", Join(Header103("x", 1, kTowers, INT64_MAX, 0), level(1)), "Tower 2", ""},
+        {"a level the pack does not have", Join(Header103("x", 1, kTowers, at, 0), level(kLevels)), "",
+         "2026-12-17 14:02"},
+        {"no level number", Header103("x", 1, kTowers, at, 0), "", "2026-12-17 14:02"},
+        {"version 102: no date", Join(Join(Join(Join(Bytes().S32(102).v, Field("x")), Bytes().S32(1).v),
+                                            Field(kTowers)), level(2)),
+         "Tower 3", ""},
+        {"version 101", Join(Join(Bytes().S32(101).S32(0).v, Field(kBridges)), level(1)), "Bridge 2", ""},
+        {"version 100: the pack of its mode", Join(Bytes().S32(100).S32(1).v, level(0)), "Tower 1", ""},
+        {"a pack of no game mode", Join(Header103("x", 1, "Bogus.exp", at, 0), level(0)), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dir.Write("SavedGame4", c.file);
+        SavedGameSummary summary;
+        std::memset(&summary, 'X', sizeof summary);
+        t.game->SummariseSavedGame(4, &summary);
+        EXPECT_STREQ(summary.level, c.level);
+        EXPECT_STREQ(summary.savedAt, c.savedAt);
+    }
+    SavedGameSummary none;
+    t.game->SummariseSavedGame(2, &none);
+    EXPECT_STREQ(none.level, "");
+    EXPECT_STREQ(none.savedAt, "");
+}
+
+TEST_F(SavedGameTest, SavingSaysWhetherItWorked) {
+    t.Start(kModeTrain, kBridges);
+    t.game->SaveGame(2, "Fine");
+    EXPECT_TRUE(t.game->notice.Showing());
+    EXPECT_EQ(t.game->notice.textId, kTextGameSaved);
+
+    // A directory where the file should go: it cannot be written.
+    std::filesystem::create_directories(t.dir.Path("SavedGame3"));
+    t.game->notice = Notice{};
+    t.game->SaveGame(3, "Blocked");
+    EXPECT_EQ(t.game->notice.textId, kTextGameNotSaved);
+
+    delete t.game->world;
+    t.game->world = nullptr;
+    t.game->notice = Notice{};
+    t.game->SaveGame(2, "Nothing in play");
+    EXPECT_EQ(t.game->notice.textId, kTextGameNotSaved);
 }

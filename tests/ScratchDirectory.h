@@ -68,6 +68,10 @@ struct Bytes {
         for (int i = 0; i < 4; i++) v.push_back((uint8_t)((uint32_t)x >> (8 * i)));
         return *this;
     }
+    Bytes& S64(int64_t x) {
+        for (int i = 0; i < 8; i++) v.push_back((uint8_t)((uint64_t)x >> (8 * i)));
+        return *this;
+    }
     Bytes& Text(const std::string& s, bool withNul = true) {
         v.insert(v.end(), s.begin(), s.end());
         if (withNul) v.push_back(0);

@@ -1,7 +1,8 @@
 // The save and load slots over a real Game with the game's art, texts and
 // level packs: opened from the pause menus in the right mode, slots shown
-// from the saved games, a description typed and saved, a slot loaded, and the
-// back label's margin.
+// from the saved games with their level and date beside them, a description
+// typed and saved, the question before a used slot is saved over, a slot
+// loaded, and the back label's margin.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,13 +10,17 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/Options.h"
 #include "files/TextIds.h"
 #include "graphics/Font.h"
+#include "graphics/TextBoxes.h"
+#include "platform/Keys.h"
 #include "platform/Screenshot.h"
 #include "screens/frontend/NameEntryScreen.h"
+#include "screens/frontend/OverwriteQuestion.h"
 #include "screens/frontend/SlotsScreen.h"
 #include "screens/ingame/BridgeScreen.h"
 #include "screens/ingame/TowerScreen.h"
@@ -37,7 +42,7 @@ int32_t SlotY(int32_t n) { return 40 + 32 * (n - 1) + 14; }
 const int32_t kDescriptionX = 125, kDescriptionY = 178;
 const int32_t kBackRight = 315, kBackTop = 219;
 
-// A saved-game header as the game writes it, with no body.
+// A saved-game header as the game wrote it before saves had a date, with no body.
 std::vector<uint8_t> SavedHeader(const std::string& description) {
     Bytes b;
     b.S32(102);
@@ -46,6 +51,40 @@ std::vector<uint8_t> SavedHeader(const std::string& description) {
     b.S32(0).Text("Bridges.exp").Fill(20 - 12, 0);
     return b.v;
 }
+
+// A version 103 saved game of a pack's level, with an empty construction.
+std::vector<uint8_t> DatedSave(const std::string& description, int32_t mode, const std::string& pack, int32_t level,
+                               int64_t utc, int32_t offsetMinutes) {
+    Bytes b;
+    b.S32(103).Text(description, false).Fill(20 - description.size(), 0);
+    b.S32(mode).Text(pack, false).Fill(20 - pack.size(), 0);
+    b.S64(utc).S32(offsetMinutes).S32(level).S32(1000).S32(0).S32(0).S32(0);
+    return b.v;
+}
+
+// Where each text of a frame was drawn.
+class TextPlaces : public TextBoxRecorder {
+public:
+    struct Place {
+        int32_t x, y, width, height;
+    };
+    TextPlaces() { SetTextBoxRecorder(this); }
+    ~TextPlaces() { SetTextBoxRecorder(nullptr); }
+    void Text(int32_t x, int32_t y, int32_t width, int32_t height, const char* text, int32_t count) override {
+        places.push_back({std::string(text, (size_t)count), {x, y, width, height}});
+    }
+    void Cover(int32_t, int32_t, int32_t, int32_t, bool) override {}
+    void Box(int32_t, int32_t, int32_t, int32_t, const char*) override {}
+    // The texts drawn as this one; none when it was not drawn.
+    std::vector<Place> Of(const std::string& text) const {
+        std::vector<Place> found;
+        for (const auto& p : places) {
+            if (p.first == text) found.push_back(p.second);
+        }
+        return found;
+    }
+    std::vector<std::pair<std::string, Place>> places;
+};
 
 class SlotsScreenTest : public ::testing::Test {
 protected:
@@ -236,9 +275,9 @@ TEST_F(SlotsScreenTest, TypedDescriptionIsSavedAndOfferedNextTime) {
     EXPECT_EQ(Stack().count, 0);
     EXPECT_STREQ(t.game->options->saveDescription, "MY RO");
     std::vector<uint8_t> file = t.dir.Read("SavedGame3");
-    ASSERT_GE(file.size(), 52u);
+    ASSERT_GE(file.size(), 64u);
     EXPECT_EQ(std::string(file.begin() + 4, file.begin() + 24), std::string("MY RO") + std::string(15, '\0'));
-    EXPECT_EQ(file[48], 1);   // the level in play
+    EXPECT_EQ(file[60], 1);   // the level in play
     EXPECT_EQ(t.game->world, world) << "saving keeps the game in play";
 
     ChooseFromPauseMenu(100);
@@ -305,4 +344,125 @@ TEST_F(SlotsScreenTest, LongSaveDescriptionIsCutToNineteen) {
     EXPECT_STREQ(s->description, "A description far l");
     EXPECT_EQ(s->saveMode, 1) << "nothing written past the description";
     EXPECT_EQ(s->choice, 0);
+}
+
+TEST_F(SlotsScreenTest, UsedSlotsTellTheirLevelLeftAndTheirDateRightOfThePanel) {
+    // Two saves of one description: 2026-12-17 14:02 UTC saved an hour ahead
+    // of UTC, and one from before saves had a date.
+    t.dir.Write("SavedGame1", DatedSave("lvl TWO", 0, "Bridges.exp", 4, 1797516120, 60));
+    std::vector<uint8_t> old = SavedHeader("lvl TWO");
+    Bytes level;
+    level.S32(11).S32(1000).S32(0).S32(0).S32(0);
+    old.insert(old.end(), level.v.begin(), level.v.end());
+    t.dir.Write("SavedGame3", old);
+
+    for (bool saveMode : {false, true}) {
+        SCOPED_TRACE(saveMode ? "save mode" : "load mode");
+        SlotsScreen* s = new SlotsScreen(t.game, saveMode);
+        t.game->screens->Push(s);
+        // The designed widgets and no more.
+        EXPECT_EQ(s->widgets.count, saveMode ? 14 : 11);
+        TextPlaces drawn;
+        t.game->Draw();
+        struct Expected {
+            const char* text;
+            int32_t slot;
+            bool left;   // left of the panel, else right of it
+        } expected[] = {{"Bridge 5", 1, true}, {"2026-12-17", 1, false}, {"15:02", 1, false}, {"Bridge 12", 3, true}};
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(e.text);
+            std::vector<TextPlaces::Place> at = drawn.Of(e.text);
+            ASSERT_EQ(at.size(), 1u);
+            if (e.left) {
+                EXPECT_LE(at[0].x + at[0].width, 80 - 2);
+                EXPECT_GE(at[0].x, 8) << "inside the background's frame";
+            } else {
+                EXPECT_GE(at[0].x, 240 + 2);
+                EXPECT_LE(at[0].x + at[0].width, 312) << "inside the background's frame";
+            }
+            EXPECT_GE(at[0].y, 40 + 32 * (e.slot - 1));
+            EXPECT_LE(at[0].y + at[0].height, 40 + 32 * (e.slot - 1) + 28);
+        }
+        // The older save has no date: nothing right of its panel.
+        for (const auto& p : drawn.places) {
+            bool rightOfSlotThree = p.second.x >= 240 && p.second.y >= 104 && p.second.y < 132;
+            EXPECT_FALSE(rightOfSlotThree) << p.first;
+        }
+        Shot(saveMode ? "slots-dated-save" : "slots-dated-load");
+        s->Close();
+    }
+}
+
+TEST_F(SlotsScreenTest, SavingOverAUsedSlotAsksFirst) {
+    std::vector<uint8_t> old = SavedHeader("Old bridge");
+    Bytes body;
+    body.S32(1).S32(1000).S32(0).S32(0).S32(0);
+    old.insert(old.end(), body.v.begin(), body.v.end());
+    enum Answer { kTapYes, kTapNo, kEnter, kEscape };
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool saved;
+    } cases[] = {
+        {"yes", kTapYes, true}, {"no", kTapNo, false}, {"Enter", kEnter, true}, {"Escape", kEscape, false},
+    };
+    const int32_t yesX = OverwriteQuestion::kLeft + OverwriteQuestion::kWidth / 2 - 60;
+    const int32_t noX = OverwriteQuestion::kLeft + OverwriteQuestion::kWidth / 2 + 60;
+    const int32_t buttonY = OverwriteQuestion::kTop + OverwriteQuestion::kButtonsY + 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dir.Write("SavedGame2", old);
+        std::filesystem::remove(t.dir.Path("SavedGame4"));
+        t.game->screens->CloseAll();
+        World* world = t.Start(kModeTrain, "Bridges.exp");
+        ASSERT_NE(world, nullptr);
+        world->GoToLevel(1);
+        ChooseFromPauseMenu(100);
+        SlotsScreen* s = Slots();
+        ASSERT_NE(s, nullptr);
+
+        Tap(160, SlotY(2));
+        OverwriteQuestion* question = dynamic_cast<OverwriteQuestion*>(Top());
+        ASSERT_NE(question, nullptr);
+        EXPECT_STREQ(question->description, "Old bridge");
+        EXPECT_STREQ(question->details, "Bridge 2") << "a save from before dates: its level alone";
+        // Everything else waits for the answer: the back label, another slot.
+        Tap(kBackRight - 4, kBackTop + 8);
+        Tap(160, SlotY(4));
+        EXPECT_EQ(Top(), question);
+        if (c.answer == kTapYes) Shot("slots-overwrite-question");
+
+        switch (c.answer) {
+            case kTapYes: Tap(yesX, buttonY); break;
+            case kTapNo: Tap(noX, buttonY); break;
+            case kEnter: t.game->KeyDown(kKeyEnter); break;
+            case kEscape: t.game->KeyDown(kKeyEscape); break;
+        }
+        std::vector<uint8_t> file = t.dir.Read("SavedGame2");
+        if (c.saved) {
+            EXPECT_EQ(Stack().count, 0) << "saved: the slots screen is gone";
+            ASSERT_GE(file.size(), 64u);
+            EXPECT_EQ(file[0], 103);
+            EXPECT_EQ(std::string(file.begin() + 4, file.begin() + 14), "Saved game");
+            EXPECT_EQ(file[60], 1) << "the level in play";
+        } else {
+            EXPECT_EQ(Top(), s) << "the slots screen as it was";
+            EXPECT_EQ(file, old);
+            EXPECT_EQ(s->choice, 0);
+            // An empty slot is saved at once.
+            Tap(160, SlotY(4));
+            EXPECT_EQ(Stack().count, 0);
+            EXPECT_TRUE(t.dir.Exists("SavedGame4"));
+        }
+        EXPECT_EQ(t.game->world, world);
+        EXPECT_FALSE(t.dir.Exists("SavedGame1")) << "no tap reached another slot";
+    }
+
+    // Loading never asks.
+    t.game->screens->CloseAll();
+    t.game->screens->Push(new SlotsScreen(t.game, false));
+    Tap(160, SlotY(2));
+    EXPECT_EQ(Stack().count, 0);
+    ASSERT_NE(t.game->world, nullptr);
+    EXPECT_EQ(t.game->levelState->levelIndex, 1);
 }

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +137,13 @@ TEST_P(WindowTest, ClicksAndDragsInTheWindowPlayAsScriptedTapsAndStrokesDo) {
     // Options, music up, leave: the options screen wrote the new volume.
     EXPECT_EQ(dir.Read(run + "/player/beamset/options.dat"), OptionsFile(7));
     // The drags built the beams the script's strokes built, joint for joint.
-    EXPECT_TRUE(dir.Read(run + "/player/beamset/SavedGame3") == savedHeadless);
+    // Only the save time (12 bytes from 48) differs: the window reads the
+    // machine's clock, the headless run its virtual one.
+    std::vector<uint8_t> savedWindow = dir.Read(run + "/player/beamset/SavedGame3");
+    ASSERT_EQ(savedWindow.size(), savedHeadless.size());
+    std::fill(savedWindow.begin() + 48, savedWindow.begin() + 60, 0);
+    std::fill(savedHeadless.begin() + 48, savedHeadless.begin() + 60, 0);
+    EXPECT_TRUE(savedWindow == savedHeadless);
     // Each picture of the window is the headless one, each pixel a scale x scale block.
     for (const char* shot : kShots) {
         EXPECT_EQ(DifferingPixels(Picture(dir.Path(run + "/" + shot)), Picture(dir.Path(std::string("headless/") + shot)), scale), 0)

@@ -393,15 +393,19 @@ TEST_F(WorldTest, SavedGamesRoundTripThroughTheGame) {
     t.game->SaveGame(2, "My bridge");
 
     std::vector<uint8_t> file = t.dir.Read("SavedGame2");
-    ASSERT_GE(file.size(), 56u);
+    ASSERT_GE(file.size(), 68u);
     auto s32 = [&](size_t at) { return (int32_t)(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | (uint32_t)file[at + 3] << 24); };
-    EXPECT_EQ(s32(0), 102);
+    EXPECT_EQ(s32(0), 103);
     EXPECT_EQ(std::string((const char*)&file[4]), "My bridge");
     EXPECT_EQ(s32(24), 0);   // mode
     EXPECT_EQ(std::string((const char*)&file[28]), kBridges);
-    EXPECT_EQ(s32(48), 1);   // level
-    EXPECT_EQ(s32(52), 1000);   // the structure block
-    std::vector<uint8_t> body(file.begin() + 48, file.end());
+    // 48: the time of the save, 12 bytes
+    EXPECT_EQ(s32(60), 1);   // level
+    EXPECT_EQ(s32(64), 1000);   // the structure block
+    std::vector<uint8_t> body(file.begin() + 60, file.end());
+    // The same header as version 102 wrote it: without the time.
+    std::vector<uint8_t> header102(file.begin(), file.begin() + 48);
+    header102[0] = 102;
     char description[256];
     t.game->SavedGameDescription(2, description);
     EXPECT_STREQ(description, "My bridge");
@@ -413,7 +417,8 @@ TEST_F(WorldTest, SavedGamesRoundTripThroughTheGame) {
         const char* pack;
     };
     const Case cases[] = {
-        {"version 102", std::vector<uint8_t>(file.begin(), file.begin() + 48), kModeTrain, kBridges},
+        {"version 103", std::vector<uint8_t>(file.begin(), file.begin() + 60), kModeTrain, kBridges},
+        {"version 102", header102, kModeTrain, kBridges},
         {"version 101: a pack name, no description", Bytes().S32(101).S32(1).Text("Towers.exp").Fill(9, 0).v, kModeTower,
          "Towers.exp"},
         {"version 100: the pack from the mode", Bytes().S32(100).S32(1).v, kModeTower, "Towers.exp"},

@@ -11,6 +11,12 @@ uint32_t HeadlessBackend::Ticks() {
     return clock.Ticks();
 }
 
+WallClockReading HeadlessBackend::WallClock() {
+    WallClockReading recorded;
+    if (player.TakeWallClock(&recorded)) return recorded;
+    return VirtualWallClock(clock.Ticks());
+}
+
 void* HeadlessBackend::CreateWindow(uint32_t applicationId, const char* title) {
     (void)applicationId;
     (void)title;

@@ -1,5 +1,5 @@
 // The headless backend: no window, a virtual clock from 0, stylus events and
-// shots from a script (and a recorded session's clock values), and an end
+// shots from a script (and a recorded session's clock values and dates), and an end
 // after a given number of frames.
 #pragma once
 #include <cstdint>
@@ -17,6 +17,8 @@ public:
     // The virtual clock, except where the script's clock lines give a read its value.
     uint32_t Ticks() override;
     void Sleep(uint32_t ms) override { clock.Sleep(ms); }
+    // The virtual wall clock, except where the script's date lines give a read its value.
+    WallClockReading WallClock() override;
     void* CreateWindow(uint32_t applicationId, const char* title) override;
     void DestroyWindow(void* window) override;
     bool TakeMessage(PlatformMessage* out) override;

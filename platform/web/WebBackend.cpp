@@ -82,6 +82,13 @@ uint32_t WebBackend::Ticks() {
     return (int32_t)(clockFloor - now) > 0 ? clockFloor : now;
 }
 
+WallClockReading WebBackend::WallClock() {
+    if (!scripted) return SystemWallClock();
+    WallClockReading recorded;
+    if (player.TakeWallClock(&recorded)) return recorded;
+    return VirtualWallClock(clock.Ticks());
+}
+
 void WebBackend::Sleep(uint32_t ms) {
     if (scripted) {
         clock.Sleep(ms);

@@ -18,6 +18,8 @@ public:
 
     uint32_t Ticks() override;
     void Sleep(uint32_t ms) override;
+    // A scripted run's is the headless one's; otherwise the browser's.
+    WallClockReading WallClock() override;
     void* CreateWindow(uint32_t applicationId, const char* title) override;
     void DestroyWindow(void* window) override;
     bool TakeMessage(PlatformMessage* out) override;

@@ -5,9 +5,11 @@
 #include "files/Options.h"
 #include "files/TextIds.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Font.h"
 #include "graphics/Surface.h"
 #include "screens/ScreenContext.h"
 #include "screens/frontend/NameEntryScreen.h"
+#include "screens/frontend/OverwriteQuestion.h"
 #include "ui/Panel.h"
 #include "ui/ScreenList.h"
 #include "ui/TextLabel.h"
@@ -15,6 +17,7 @@
 
 namespace {
 const int32_t kLargeOutlinedFont = 2;
+const int32_t kSmallOutlinedFont = 3;
 const int32_t kTopLeft = 1;
 const int32_t kRight = 2;
 const int32_t kCentred = 4;
@@ -24,6 +27,15 @@ const int32_t kFirstSlotId = 2;   // slot n sends n + 1
 const int32_t kDescriptionId = 6;
 
 const int32_t kDescriptionLimit = SlotsScreen::kTextSize - 1;
+
+// The slot panels (x 80 to 239, 28 high, 32 apart from y 40) and the room
+// beside them for what a used slot tells.
+const int32_t kPanelLeft = 80;
+const int32_t kPanelRight = 80 + 160;
+const int32_t kPanelTop = 40;
+const int32_t kPanelHeight = 28;
+const int32_t kRowPitch = 32;
+const int32_t kBesidePanel = 4;   // between a panel and the text beside it
 
 // Copies at most size - 1 characters and always ends the copy.
 void CopyClipped(char* out, const char* text, int32_t size) {
@@ -58,6 +70,8 @@ SlotsScreen::SlotsScreen(ScreenContext* game, bool saveMode) : MenuScreen(game),
             char text[256] = {};
             game->SavedGameDescription(n, text);
             CopyClipped(slotTexts[k], text, kTextSize);
+            slotUsed[k] = 1;
+            game->SummariseSavedGame(n, &summaries[k]);
         } else {
             CopyClipped(slotTexts[k], game ? game->Text(kTextEmptySlot) : "", kTextSize);
             if (!saveMode) {
@@ -95,8 +109,45 @@ void SlotsScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
         if (!container || !container->Add(keyboard)) delete keyboard;
         return;
     }
+    int32_t slot = id - kFirstSlotId;
+    if (saveMode && slot >= 0 && slot < kSlots && slotUsed[slot]) {
+        // Over this screen in its own list, as the keyboard is.
+        Screen* question = new OverwriteQuestion(context, this, id, slotTexts[slot], summaries[slot]);
+        if (!question) return;
+        if (!container || !container->Add(question)) delete question;
+        return;
+    }
+    Choose(id);
+}
+
+void SlotsScreen::Choose(int32_t id) {
     choice = id;
     FadeOut();
+}
+
+void SlotsScreen::DrawContent() {
+    Font* font = game ? game->FontAt(kSmallOutlinedFont) : nullptr;
+    if (!font) return;
+    // The level on one line level with the description; the date above the
+    // time of day, the two lines about the panel's middle.
+    for (int32_t k = 0; k < kSlots; k++) {
+        if (!slotUsed[k]) continue;
+        const SavedGameSummary& facts = summaries[k];
+        int32_t middle = originY + kPanelTop + kRowPitch * k + (kPanelHeight >> 1);
+        int32_t line = font->cellHeight;
+        if (facts.level[0]) {
+            DrawText(*font, facts.level, originX + kPanelLeft - kBesidePanel - TextWidth(*font, facts.level),
+                     middle - (line >> 1));
+        }
+        if (facts.savedAt[0]) {
+            char date[kDateTimeTextSize];
+            CopyClipped(date, facts.savedAt, kDateTextLength + 1);
+            const char* time = facts.savedAt + kDateTextLength + 1;
+            int32_t x = originX + kPanelRight + kBesidePanel;
+            DrawText(*font, date, x, middle - line);
+            DrawText(*font, time, x, middle);
+        }
+    }
 }
 
 void SlotsScreen::HasFadedOut() {

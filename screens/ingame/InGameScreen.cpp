@@ -142,9 +142,11 @@ void InGameScreen::OnCommand(int32_t id, Widget* sender, int32_t, int32_t) {
         menuShown = 0;
         Rebuild();
         return;
-    case kPhotograph:
-        if (world->map) world->map->TakePhotograph();
+    case kPhotograph: {
+        const bool saved = world->map && world->map->TakePhotograph();
+        if (context) context->ShowNotice(saved ? kTextPhotographSaved : kTextPhotographNotSaved, nullptr);
         return;
+    }
     case kStartPlaying:
         briefingShown = 0;
         Rebuild();

@@ -67,6 +67,9 @@ const Point kPauseLoad = {320 >> 1, 80 + 16 / 2};
 const Point kPauseSave = {320 >> 1, 100 + 16 / 2};
 const Point kPauseLeave = {320 >> 1, 140 + 16 / 2};
 const Point kSlotOne = {80 + 160 / 2, 40 + 28 / 2};
+// The overwrite question's Yes: a 22-high button centred 60 left of the
+// middle of the 300-wide box at (10, 38), 88 below its top.
+const Point kOverwriteYes = {10 + 300 / 2 - 60, 38 + 88 + 22 / 2};
 const Point kNextLevel = {160 - 2, 166 + 16 / 2};          // the result panel's label ending at (160, 166)
 // The run controls strip.
 const int32_t kStripMiddle = RunStrip::kTop + RunStrip::kHeight / 2;
@@ -195,7 +198,9 @@ int32_t StartMaterial(const ReferenceStrokePlan& plan, int32_t current) {
 // One level from its briefing to the next level's briefing (or, after the
 // pack's last level, the level complete screen). The level loads with the
 // material box on *material; left on the material the next level loads with.
-void LevelSteps(Steps& steps, const ReferenceStrokePlan& plan, int32_t testFrames, int32_t* material) {
+// slotUsed: slot 1 holds an earlier level's save, so saving asks first.
+void LevelSteps(Steps& steps, const ReferenceStrokePlan& plan, int32_t testFrames, int32_t* material,
+                bool slotUsed) {
     const std::vector<ReferenceStroke>& strokes = plan.strokes;
     int32_t start = StartMaterial(plan, *material);
     size_t undone = std::min<size_t>(kUndoDepth, std::max<size_t>(1, strokes.size() / 3));
@@ -225,6 +230,7 @@ void LevelSteps(Steps& steps, const ReferenceStrokePlan& plan, int32_t testFrame
     steps.Tap(kMenuButton);
     steps.Tap(kPauseSave);
     steps.Tap(kSlotOne);
+    if (slotUsed) steps.Tap(kOverwriteYes);
     steps.Wait(4);
     steps.Tap(kMenuButton);
     steps.Tap(kPauseLoad);
@@ -303,7 +309,7 @@ int32_t SoakSession(const SoakOptions& o, const char* pack, int32_t first, PackF
             break;
         }
         steps.Level(level);
-        LevelSteps(steps, plan, o.testFrames, &material);
+        LevelSteps(steps, plan, o.testFrames, &material, level != first);
         plans.push_back(plan);
         last = level + 1;
     }
