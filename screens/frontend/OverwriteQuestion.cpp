@@ -27,7 +27,7 @@ const int32_t kButtonsApart = 60;    // from the box's middle to each button's
 
 OverwriteQuestion::OverwriteQuestion(ScreenContext* game, SlotsScreen* slots, int32_t slotId,
                                      const char* slotDescription, const SavedGameSummary& summary)
-    : Screen(game), context(game), slots(slots), slotId(slotId) {
+    : MenuScreen(game), slots(slots), slotId(slotId) {
     // The origin stays at the surface's corner: a text button draws its text
     // without it.
     for (int32_t i = 0; slotDescription && i < (int32_t)sizeof description - 1 && slotDescription[i]; i++) {

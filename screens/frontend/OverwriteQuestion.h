@@ -4,12 +4,11 @@
 #pragma once
 #include <cstdint>
 
-#include "screens/ScreenContext.h"
-#include "ui/Screen.h"
+#include "screens/MenuScreen.h"
 
 class SlotsScreen;
 
-class OverwriteQuestion : public Screen {
+class OverwriteQuestion : public MenuScreen {
 public:
     // slotId is the slot's command on the slots screen, which must outlive
     // the question (the question stands over it in the same list).
@@ -36,7 +35,6 @@ public:
     // 60 left and right of the box's middle.
     static const int32_t kButtonsY = 88;
 
-    ScreenContext* context;
     SlotsScreen* slots;   // not owned
     int32_t slotId;
     char description[20] = {};
