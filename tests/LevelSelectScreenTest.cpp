@@ -47,10 +47,7 @@ std::vector<std::string> Names(const LevelSelectScreen* s) {
 class LevelSelectScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Wad.dat", "Bridges.exp", "Towers.exp", "Suspension.exp"})
-            std::filesystem::copy_file(std::string(BEAMSET_BINARY_DIR "/data/") + name, t.dir.Path(name));
-        t.game->SetBaseDirectory(t.dir.Path().c_str());
-        t.game->Init();
+        t.StartWithBuiltData();
         ASSERT_NE(t.game->fonts[2], nullptr);
     }
 

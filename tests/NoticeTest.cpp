@@ -30,10 +30,7 @@ int32_t BoxTop(const Font& font) { return 240 - Notice::kBottomGap - (font.cellH
 class NoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Wad.dat", "Bridges.exp", "Towers.exp"})
-            std::filesystem::copy_file(std::string(BEAMSET_BINARY_DIR "/data/") + name, t.dir.Path(name));
-        t.game->SetBaseDirectory(t.dir.Path().c_str());
-        t.game->Init();
+        t.StartWithBuiltData();
         ASSERT_NE(t.game->fonts[1], nullptr);
         Screen* first = new Screen(t.game);
         t.game->screens->Push(first);

@@ -22,6 +22,7 @@
 #include "sim/Structure.h"
 #include "tests/CapturedLog.h"
 #include "tests/ScratchDirectory.h"
+#include "tests/WorldTestGame.h"
 #include "ui/ListBox.h"
 #include "ui/ScreenManager.h"
 #include "world/LevelState.h"
@@ -45,24 +46,12 @@ std::vector<uint8_t> Record(const std::vector<int32_t>& packs) { return Record(1
 
 class ProgressTest : public ::testing::Test {
 protected:
-    ProgressTest() : pixels(320 * 240) {}
     void SetUp() override {
-        for (const char* name : {"Wad.dat", "Bridges.exp", "Towers.exp", "Suspension.exp"})
-            std::filesystem::copy_file(std::string(BEAMSET_BINARY_DIR "/data/") + name, dir.Path(name));
-        game = new Game;
-        game->surface->Setup(320, 240, pixels.data(), 5, 6, 5);
-        game->SetBaseDirectory(dir.Path().c_str());
-        game->Init();
+        t.StartWithBuiltData();
         delete game->log;
         game->log = new Log(new CapturedLog(&logged));
         game->log->Open("Log.txt");
         ASSERT_NE(game->fonts[2], nullptr);
-    }
-    void TearDown() override {
-        delete game->world;   // the Game leaves it to the heap at exit
-        game->world = nullptr;
-        delete game;
-        ProgramHeap().CheckIntegrity();
     }
 
     ScreenList& Stack() const { return game->screens->screens; }
@@ -103,9 +92,9 @@ protected:
     void End() { game->EndWorld(); }
     bool Has(const char* name) const { return std::filesystem::exists(dir.Path(name)); }
 
-    ScratchDirectory dir;
-    std::vector<uint16_t> pixels;
-    Game* game = nullptr;
+    WorldTestGame t;
+    Game* const game = t.game;
+    const ScratchDirectory& dir = t.dir;
     std::string logged;
 };
 

@@ -89,10 +89,7 @@ public:
 class SlotsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"Wad.dat", "Bridges.exp", "Towers.exp"})
-            std::filesystem::copy_file(std::string(BEAMSET_BINARY_DIR "/data/") + name, t.dir.Path(name));
-        t.game->SetBaseDirectory(t.dir.Path().c_str());
-        t.game->Init();
+        t.StartWithBuiltData();
         ASSERT_NE(t.game->fonts[2], nullptr);
         // The manager loads the button art on its first push, as the intro
         // screen makes it do in the game.

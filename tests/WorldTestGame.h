@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ public:
         game->world = nullptr;
         delete game;
         ProgramHeap().CheckIntegrity();   // stops the run if anything wrote past a buffer
+    }
+
+    // The built game's archive and level packs in the scratch directory, then
+    // Init: a Game with the real art, texts and levels.
+    void StartWithBuiltData() {
+        for (const char* name : {"Wad.dat", "Bridges.exp", "Towers.exp", "Suspension.exp"})
+            std::filesystem::copy_file(std::string(BEAMSET_BINARY_DIR "/data/") + name, dir.Path(name));
+        game->SetBaseDirectory(dir.Path().c_str());
+        game->Init();
     }
 
     World* Start(GameMode mode, const char* packName) {

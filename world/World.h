@@ -104,6 +104,10 @@ public:
     bool LoadDraft();
     // The level with its structure file, or failing that its draft.
     void GoToLevel(int32_t index);
+    // The structure block to or from a player file of that name; a file
+    // that does not read leaves the level's anchors alone.
+    bool WriteStructureAs(const char* fileName);
+    bool ReadStructureFrom(const char* fileName);
     void NextLevel();
     void WriteSavedBody(FileWriter& writer);
     bool ReadSavedBody(FileReader& reader);

@@ -37,21 +37,29 @@ void World::StructureFileName(const char* packName, int32_t levelIndex, char* ou
 }
 
 bool World::SaveStructureFile() {
-    if (!structure) return false;
     char fileName[256];
-    char name[256];
     StructureFileName(packName, LevelIndex(application), fileName);
+    return WriteStructureAs(fileName);
+}
+
+bool World::LoadStructureFile() {
+    char fileName[256];
+    StructureFileName(packName, LevelIndex(application), fileName);
+    return ReadStructureFrom(fileName);
+}
+
+bool World::WriteStructureAs(const char* fileName) {
+    if (!structure) return false;
+    char name[256];
     FileWriter writer(application);
     if (!PlayerFileName(fileName, name, sizeof name) || !writer.Open(name, false)) return false;
     structure->Write(writer);
     return writer.Close();
 }
 
-bool World::LoadStructureFile() {
+bool World::ReadStructureFrom(const char* fileName) {
     if (!structure) return false;
-    char fileName[256];
     char name[256];
-    StructureFileName(packName, LevelIndex(application), fileName);
     FileReader reader(application);
     // A missing or damaged file leaves the level as it loaded (its anchors,
     // reset) rather than reading zeros into an empty structure.
@@ -76,26 +84,16 @@ bool World::SaveDraft() {
     const int32_t level = LevelIndex(application);
     if (StructureFileExists(application, packName, level)) return false;
     char fileName[256];
-    char name[256];
     DraftFileName(packName, level, fileName);
     // Nothing built and no draft to clear: no file.
     if (structure->beamCount == 0 && !PlayerFileExists(application, fileName)) return false;
-    FileWriter writer(application);
-    if (!PlayerFileName(fileName, name, sizeof name) || !writer.Open(name, false)) return false;
-    structure->Write(writer);
-    return writer.Close();
+    return WriteStructureAs(fileName);
 }
 
 bool World::LoadDraft() {
-    if (!structure) return false;
     char fileName[256];
-    char name[256];
     DraftFileName(packName, LevelIndex(application), fileName);
-    FileReader reader(application);
-    bool loaded = PlayerFileName(fileName, name, sizeof name) && reader.Open(name, false) && structure->Read(reader);
-    reader.Close();
-    if (!loaded) KeepAnchorsOnly(structure);
-    return loaded;
+    return ReadStructureFrom(fileName);
 }
 
 void World::GoToLevel(int32_t index) {

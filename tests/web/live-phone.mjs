@@ -191,8 +191,8 @@ async function zoomDifferences(base64) {
   }, base64);
 }
 
-async function fitFacts(spec) {
-  const [, w, h, r, m] = spec.match(/^(\d+)x(\d+)@([\d.]+)(m?)$/);
+async function fitFacts(size) {
+  const [, w, h, r, m] = size.match(/^(\d+)x(\d+)@([\d.]+)(m?)$/);
   await emulate(+w, +h, +r, m === 'm');
   const look = await page.evaluate(() => {
     const c = document.getElementById('screen').getBoundingClientRect();
@@ -293,7 +293,7 @@ try {
     facts.push(`route ${name} differences ${await differencesFrom(name)}`);
     // On the first screen that stands still: the picture as a phone shows it.
     if (step === 0 && options.checks) {
-      for (const spec of options.sizes.split(',').filter(Boolean)) await fitFacts(spec);
+      for (const size of options.sizes.split(',').filter(Boolean)) await fitFacts(size);
       await exactTaps(2);
       await exactTaps(3);
       await secondFinger();
