@@ -92,10 +92,10 @@ protected:
     void End() { game->EndWorld(); }
     bool Has(const char* name) const { return std::filesystem::exists(dir.Path(name)); }
 
+    std::string logged;   // before the Game, which writes its last lines as it goes
     WorldTestGame t;
     Game* const game = t.game;
     const ScratchDirectory& dir = t.dir;
-    std::string logged;
 };
 
 TEST_F(ProgressTest, TheRecordReadsBackAndADamagedOneIsRefusedWithALine) {
